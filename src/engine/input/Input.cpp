@@ -1,0 +1,25 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void Input::Latch() {
+    down = up = false;
+    back = backQueued;
+    backQueued = false;
+    while (!queued.empty()) {
+        const PointerEvent e = queued.front();
+        if (e.kind == PointerEvent::Kind::Down && (down || up)) break;  // next frame
+        if (e.kind == PointerEvent::Kind::Up && down) break;            // let the press show first
+        queued.pop_front();
+        position = e.screen;
+        if (e.kind == PointerEvent::Kind::Down) {
+            down = true;
+            held = true;
+        } else if (e.kind == PointerEvent::Kind::Up) {
+            up = true;
+            held = false;
+        }
+    }
+}
+
+}  // namespace engine

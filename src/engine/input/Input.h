@@ -1,0 +1,41 @@
+#pragma once
+#include <deque>
+
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+// The primary pointer (mouse button 0 or the first touch). Platform back-ends and
+// scripted play queue events; the frame loop latches them once per frame so every
+// component sees the same press during one frame.
+class Input {
+public:
+    struct PointerEvent {
+        enum class Kind { Down, Up, Move } kind;
+        Vec2 screen;
+    };
+
+    void Queue(PointerEvent e) { queued.push_back(e); }
+    void QueuePress(Vec2 screen) {  // a down and its up, one frame apart
+        Queue({PointerEvent::Kind::Down, screen});
+        Queue({PointerEvent::Kind::Up, screen});
+    }
+
+    // Frame step 3: takes the queued events that belong to this frame. A down and a
+    // following up are spread over two frames so a press is always seen.
+    void Latch();
+
+    bool PointerDown() const { return down; }  // went down this frame
+    bool PointerUp() const { return up; }      // went up this frame
+    bool PointerHeld() const { return held; }
+    Vec2 PointerPosition() const { return position; }  // screen pixels, origin top left
+    bool BackPressed() const { return back; }
+    void QueueBack() { backQueued = true; }
+
+private:
+    std::deque<PointerEvent> queued;
+    bool down = false, up = false, held = false, back = false, backQueued = false;
+    Vec2 position;
+};
+
+}  // namespace engine

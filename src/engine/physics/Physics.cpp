@@ -1,0 +1,410 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "content/level/PolygonDecompose.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+constexpr float kPoseEpsilon = 1e-5f;
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+bool WantsSimulation(const Component& c) {
+    return c.enabled && c.Object().ActiveInHierarchy() && !c.Object().IsDestroyed();
+}
+
+// Box2D refuses (asserts on) slivers: vertices closer than its weld distance.
+bool UsablePiece(const std::vector<b2Vec2>& vs) {
+    if (vs.size() < 3 || vs.size() > size_t(b2_maxPolygonVertices)) return false;
+    for (size_t i = 0; i < vs.size(); ++i)
+        if (b2DistanceSquared(vs[i], vs[(i + 1) % vs.size()]) < 4 * b2_linearSlop * b2_linearSlop) return false;
+    return true;
+}
+
+b2Transform PoseOf(const SceneObject& o) {
+    const Pose2D p = o.WorldPose();
+    return b2Transform(b2Vec2(p.position.x, p.position.y), b2Rot(p.rotation * kDegToRad));
+}
+}  // namespace
+
+class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit Listener(PhysicsWorld& w) : physics(w) {}
+    void BeginContact(b2Contact* contact) override { physics.RecordContact(contact, true); }
+    void EndContact(b2Contact* contact) override { physics.RecordContact(contact, false); }
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        const Collider2D* a = ColliderOf(contact->GetFixtureA());
+        const Collider2D* b = ColliderOf(contact->GetFixtureB());
+        const uint32_t la = LayerMask(a->builtLayer), lb = LayerMask(b->builtLayer);
+        const bool pushes = (a->forceSendLayers & lb) && (b->forceReceiveLayers & la) &&
+                            (b->forceSendLayers & la) && (a->forceReceiveLayers & lb);
+        if (!pushes) contact->SetEnabled(false);
+    }
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        return physics.LayersCollide(ColliderOf(fa)->builtLayer, ColliderOf(fb)->builtLayer);
+    }
+
+private:
+    PhysicsWorld& physics;
+};
+
+// ---- components ---------------------------------------------------------------
+
+void Rigidbody2D::OnCreate() { GetWorld().Physics().bodies.push_back(this); }
+void Rigidbody2D::OnDestroy() {
+    auto& p = GetWorld().Physics();
+    p.DestroyBody(*this);
+    std::erase(p.bodies, this);
+}
+Vec2 Rigidbody2D::Velocity() const {
+    if (!body) return {};
+    auto v = body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+float Rigidbody2D::AngularVelocity() const { return body ? body->GetAngularVelocity() / kDegToRad : 0; }
+bool Rigidbody2D::IsAwake() const { return body && body->IsAwake(); }
+
+void Collider2D::OnCreate() { GetWorld().Physics().colliders.push_back(this); }
+void Collider2D::OnDestroy() {
+    auto& p = GetWorld().Physics();
+    p.DestroyShapes(*this);
+    std::erase(p.colliders, this);
+}
+Rigidbody2D* Collider2D::AttachedBody() const { return Object().GetComponentInParent<Rigidbody2D>(); }
+
+bool Collider2D::OverlapsPoint(Vec2 world) const {
+    for (auto* f : fixtures)
+        if (f->TestPoint(ToB2(world))) return true;
+    return false;
+}
+
+b2FixtureDef Collider2D::BaseFixtureDef() const {
+    b2FixtureDef def;
+    def.isSensor = isTrigger;
+    def.density = density;
+    def.friction = 0.4f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    return def;
+}
+
+void CircleCollider2D::BuildShapes(b2Body& body, const b2Transform& local, float scale,
+                                   std::vector<b2Fixture*>& out) {
+    b2CircleShape shape;
+    shape.m_radius = radius * scale;
+    shape.m_p = b2Mul(local, ToB2(offset * scale));
+    b2FixtureDef def = BaseFixtureDef();
+    def.shape = &shape;
+    out.push_back(body.CreateFixture(&def));
+}
+
+void PolygonCollider2D::BuildShapes(b2Body& body, const b2Transform& local, float scale,
+                                    std::vector<b2Fixture*>& out) {
+    std::vector<Vec2> scaled;
+    scaled.reserve(points.size());
+    for (auto p : points) scaled.push_back((p + offset) * scale);
+    for (auto& piece : DecomposeConvex(scaled)) {
+        std::vector<b2Vec2> vs;
+        for (auto p : piece) vs.push_back(b2Mul(local, ToB2(p)));
+        if (!UsablePiece(vs)) continue;
+        b2PolygonShape shape;
+        shape.Set(vs.data(), int32(vs.size()));
+        b2FixtureDef def = BaseFixtureDef();
+        def.shape = &shape;
+        out.push_back(body.CreateFixture(&def));
+    }
+}
+
+void HingeJoint2D::OnCreate() { GetWorld().Physics().joints.push_back(this); }
+void HingeJoint2D::OnDestroy() {
+    auto& p = GetWorld().Physics();
+    p.DestroyJoint(*this);
+    std::erase(p.joints, this);
+}
+
+// ---- world --------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : world(b2Vec2(0, -9.81f)), listener(std::make_unique<Listener>(*this)) {
+    matrix.fill(kAllLayers);
+    world.SetContactListener(listener.get());
+    world.SetContactFilter(listener.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Box2D frees everything with the world; drop our pointers so nothing dangles.
+    for (auto* rb : bodies) rb->body = nullptr;
+    for (auto* c : colliders) {
+        c->fixtures.clear();
+        c->ownBody = nullptr;
+    }
+    for (auto* j : joints) j->joint = nullptr;
+    world.SetContactListener(nullptr);
+}
+
+void PhysicsWorld::SetGravity(Vec2 g) { world.SetGravity(ToB2(g)); }
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (collide) {
+        matrix[size_t(a)] |= LayerMask(b);
+        matrix[size_t(b)] |= LayerMask(a);
+    } else {
+        matrix[size_t(a)] &= ~LayerMask(b);
+        matrix[size_t(b)] &= ~LayerMask(a);
+    }
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const { return (matrix[size_t(a)] & LayerMask(b)) != 0; }
+
+void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
+    SceneObject& o = rb.Object();
+    const b2Transform pose = PoseOf(o);
+    if (!rb.body) {
+        b2BodyDef def;
+        def.position = pose.p;
+        def.angle = pose.q.GetAngle();
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+        rb.body = world.CreateBody(&def);
+        rb.syncedPosition = pose.p;
+        rb.syncedAngle = def.angle;
+        rb.frozenPosition = pose.p;
+    }
+    b2Body& body = *rb.body;
+    const bool positionFrozen =
+        (rb.constraints & (Constraints::FreezePositionX | Constraints::FreezePositionY)) ==
+        (Constraints::FreezePositionX | Constraints::FreezePositionY);
+    if (rb.builtType != rb.bodyType || rb.builtConstraints != rb.constraints || rb.builtGravity != rb.gravityScale) {
+        static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
+        body.SetType(kTypes[int(rb.bodyType)]);
+        body.SetFixedRotation((rb.constraints & Constraints::FreezeRotation) != 0);
+        body.SetGravityScale(positionFrozen ? 0.0f : rb.gravityScale);
+        if (positionFrozen) rb.frozenPosition = body.GetPosition();
+        body.SetAwake(true);
+        rb.builtType = rb.bodyType;
+        rb.builtConstraints = rb.constraints;
+        rb.builtGravity = rb.gravityScale;
+    }
+    const bool want = WantsSimulation(rb) && rb.simulated;
+    if (body.IsEnabled() != want) body.SetEnabled(want);
+
+    const float angle = pose.q.GetAngle();
+    if (b2DistanceSquared(pose.p, rb.syncedPosition) > kPoseEpsilon * kPoseEpsilon ||
+        std::abs(angle - rb.syncedAngle) > kPoseEpsilon) {
+        body.SetTransform(pose.p, angle);
+        rb.syncedPosition = pose.p;
+        rb.syncedAngle = angle;
+        rb.frozenPosition = pose.p;
+    }
+    if (positionFrozen && body.GetType() == b2_dynamicBody) body.SetLinearVelocity(b2Vec2(0, 0));
+}
+
+void PhysicsWorld::SyncCollider(Collider2D& c) {
+    Rigidbody2D* rb = c.AttachedBody();
+    const bool want = WantsSimulation(c) && (!rb || rb->body);
+    if (!want || c.builtOn != rb) DestroyShapes(c);
+    if (!want) return;
+
+    SceneObject& o = c.Object();
+    if (!rb && !c.ownBody) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        const b2Transform pose = PoseOf(o);
+        def.position = pose.p;
+        def.angle = pose.q.GetAngle();
+        c.ownBody = world.CreateBody(&def);
+    }
+    if (!rb) {
+        const b2Transform pose = PoseOf(o);
+        const b2Transform now = c.ownBody->GetTransform();
+        if (b2DistanceSquared(pose.p, now.p) > kPoseEpsilon * kPoseEpsilon ||
+            std::abs(pose.q.GetAngle() - now.q.GetAngle()) > kPoseEpsilon)
+            c.ownBody->SetTransform(pose.p, pose.q.GetAngle());
+    }
+    if (c.builtLayer != o.Layer()) {
+        c.builtLayer = o.Layer();
+        for (auto* f : c.fixtures) f->Refilter();
+    }
+    if (!c.fixtures.empty()) return;
+
+    b2Body& body = rb ? *rb->body : *c.ownBody;
+    b2Transform local;
+    local.SetIdentity();
+    if (rb && &rb->Object() != &o) {
+        // A shape on a child of the body's object: place it in the body's frame.
+        const Pose2D bodyPose = rb->Object().WorldPose();
+        const Vec3 p = bodyPose.Inverse(o.Position());
+        local = b2Transform(b2Vec2(p.x, p.y), b2Rot((o.Rotation() - bodyPose.rotation) * kDegToRad));
+    }
+    c.BuildShapes(body, local, o.LossyScale().x, c.fixtures);
+    c.builtOn = rb;
+}
+
+void PhysicsWorld::SyncJoint(HingeJoint2D& j) {
+    Rigidbody2D* own = j.Object().GetComponent<Rigidbody2D>();
+    Rigidbody2D* other = j.connectedBody.Get();
+    const bool want = WantsSimulation(j) && own && own->body && other && other->body;
+    b2Body* a = want ? own->body : nullptr;
+    b2Body* b = want ? other->body : nullptr;
+    if (j.joint && (j.builtA != a || j.builtB != b)) DestroyJoint(j);
+    if (!want || j.joint) return;
+    b2RevoluteJointDef def;
+    def.Initialize(a, b, a->GetPosition());
+    def.collideConnected = false;
+    j.joint = world.CreateJoint(&def);
+    j.builtA = a;
+    j.builtB = b;
+}
+
+void PhysicsWorld::DestroyShapes(Collider2D& c) {
+    if (c.builtOn && c.builtOn->body)
+        for (auto* f : c.fixtures) c.builtOn->body->DestroyFixture(f);
+    else if (c.ownBody && !c.fixtures.empty())
+        for (auto* f : c.fixtures) c.ownBody->DestroyFixture(f);
+    c.fixtures.clear();
+    c.builtOn = nullptr;
+    if (c.ownBody && (c.AttachedBody() || c.Object().IsDestroyed())) {
+        world.DestroyBody(c.ownBody);
+        c.ownBody = nullptr;
+    }
+}
+
+void PhysicsWorld::DestroyJoint(HingeJoint2D& j) {
+    if (j.joint) world.DestroyJoint(j.joint);
+    j.joint = nullptr;
+    j.builtA = j.builtB = nullptr;
+}
+
+void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
+    if (!rb.body) return;
+    for (auto* j : joints)
+        if (j->joint && (j->builtA == rb.body || j->builtB == rb.body)) DestroyJoint(*j);
+    for (auto* c : colliders)
+        if (c->builtOn == &rb) DestroyShapes(*c);
+    world.DestroyBody(rb.body);
+    rb.body = nullptr;
+}
+
+void PhysicsWorld::Sync() {
+    for (auto* rb : bodies) SyncBody(*rb);
+    for (auto* c : colliders) SyncCollider(*c);
+    for (auto* j : joints) SyncJoint(*j);
+}
+
+void PhysicsWorld::Step(float dt) {
+    Sync();
+    world.Step(dt, 8, 3);
+    WriteBack();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (auto* rb : bodies) {
+        b2Body* body = rb->body;
+        if (!body || !body->IsEnabled() || body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
+        const bool positionFrozen =
+            (rb->constraints & (Constraints::FreezePositionX | Constraints::FreezePositionY)) ==
+            (Constraints::FreezePositionX | Constraints::FreezePositionY);
+        if (positionFrozen) {
+            // A frozen body gives back whatever a contact pushed into it.
+            if (b2DistanceSquared(body->GetPosition(), rb->frozenPosition) > 0)
+                body->SetTransform(rb->frozenPosition, body->GetAngle());
+            body->SetLinearVelocity(b2Vec2(0, 0));
+            if (rb->constraints & Constraints::FreezeRotation) body->SetAngularVelocity(0);
+            continue;
+        }
+        const b2Vec2 p = body->GetPosition();
+        const float angle = body->GetAngle();
+        SceneObject& o = rb->Object();
+        const Vec3 current = o.Position();
+        o.SetPosition(Vec3(p.x, p.y, current.z));
+        o.SetRotation(angle / kDegToRad);
+        // Read back what the object now reports, so rounding is not taken for a game move.
+        const b2Transform pose = PoseOf(o);
+        rb->syncedPosition = pose.p;
+        rb->syncedAngle = pose.q.GetAngle();
+    }
+}
+
+void PhysicsWorld::RecordContact(b2Contact* contact, bool begin) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (a == b) return;
+    events.push_back({Handle<Collider2D>(a->WeakSelf<Collider2D>()), Handle<Collider2D>(b->WeakSelf<Collider2D>()), begin});
+}
+
+void PhysicsWorld::DispatchContacts() {
+    auto pending = std::move(events);
+    events.clear();
+    for (auto& e : pending) {
+        Collider2D* a = e.a.Get();
+        Collider2D* b = e.b.Get();
+        if (!a || !b) continue;
+        SceneObject& oa = a->Object();
+        SceneObject& ob = b->Object();
+        World& w = oa.GetWorld();
+        w.DeliverContact(oa, ob, e.begin);
+        if (e.a.Get() && e.b.Get()) w.DeliverContact(ob, oa, e.begin);
+    }
+}
+
+Collider2D* PhysicsWorld::QueryPoint(Vec2 point, uint32_t layers) {
+    Sync();
+    struct Query : b2QueryCallback {
+        b2Vec2 p;
+        uint32_t layers;
+        Collider2D* best = nullptr;
+        float bestZ = std::numeric_limits<float>::infinity();
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = ColliderOf(f);
+            if (!(layers & LayerMask(c->Object().Layer())) || !f->TestPoint(p)) return true;
+            const float z = c->Object().Position().z;
+            if (z < bestZ || (z == bestZ && best && c->Object().Serial() < best->Object().Serial())) {
+                best = c;
+                bestZ = z;
+            }
+            return true;
+        }
+    } q;
+    q.p = ToB2(point);
+    q.layers = layers;
+    b2AABB box;
+    box.lowerBound = q.p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
+    world.QueryAABB(&q, box);
+    return q.best;
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layers) {
+    struct Query : b2QueryCallback {
+        b2CircleShape circle;
+        b2Transform identity;
+        uint32_t layers;
+        std::vector<Collider2D*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = ColliderOf(f);
+            if (!(layers & LayerMask(c->Object().Layer()))) return true;
+            if (std::find(found.begin(), found.end(), c) != found.end()) return true;
+            if (b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
+                found.push_back(c);
+            return true;
+        }
+    } q;
+    q.circle.m_radius = radius;
+    q.circle.m_p = ToB2(center);
+    q.identity.SetIdentity();
+    q.layers = layers;
+    b2AABB box;
+    box.lowerBound = ToB2(center) - b2Vec2(radius, radius);
+    box.upperBound = ToB2(center) + b2Vec2(radius, radius);
+    world.QueryAABB(&q, box);
+    // Query order follows the broad phase; report in scene creation order instead.
+    std::sort(q.found.begin(), q.found.end(),
+              [](Collider2D* x, Collider2D* y) { return x->Object().Serial() < y->Object().Serial(); });
+    return q.found;
+}
+
+}  // namespace engine

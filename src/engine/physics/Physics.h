@@ -1,0 +1,180 @@
+#pragma once
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+class SceneObject;
+class Collider2D;
+class Rigidbody2D;
+class HingeJoint2D;
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+namespace Constraints {
+constexpr int None = 0;
+constexpr int FreezePositionX = 1;
+constexpr int FreezePositionY = 2;
+constexpr int FreezeRotation = 4;
+constexpr int FreezeAll = 7;
+}  // namespace Constraints
+
+constexpr uint32_t LayerMask(int layer) { return 1u << layer; }
+constexpr uint32_t kAllLayers = 0xffffffffu;
+
+// A body of the 2D simulation on its scene object. The object's world pose is the
+// truth between steps: a pose changed by game code teleports the body; after a
+// step, dynamic bodies write their pose back to their objects.
+class Rigidbody2D : public Component {
+public:
+    BodyType bodyType = BodyType::Dynamic;
+    bool simulated = true;
+    int constraints = Constraints::None;
+    float gravityScale = 1;
+
+    Vec2 Velocity() const;
+    float AngularVelocity() const;  // degrees per second
+    bool IsAwake() const;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    b2Body* body = nullptr;
+    // The pose last exchanged with the simulation, to tell game moves from physics moves.
+    b2Vec2 syncedPosition{0, 0};
+    float syncedAngle = 0;
+    b2Vec2 frozenPosition{0, 0};
+    BodyType builtType = BodyType::Dynamic;
+    int builtConstraints = -1;
+    float builtGravity = 1;
+};
+
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset;
+    // Which layers this shape pushes and is pushed by; contacts still happen outside them.
+    uint32_t forceSendLayers = kAllLayers;
+    uint32_t forceReceiveLayers = kAllLayers;
+    float density = 1;
+
+    void SetEnabled(bool value) { enabled = value; }
+    bool OverlapsPoint(Vec2 world) const;
+    Rigidbody2D* AttachedBody() const;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    // Shapes in the attached body's frame.
+    virtual void BuildShapes(b2Body& body, const b2Transform& local, float scale, std::vector<b2Fixture*>& out) = 0;
+
+    b2FixtureDef BaseFixtureDef() const;
+
+private:
+    friend class PhysicsWorld;
+    std::vector<b2Fixture*> fixtures;
+    Rigidbody2D* builtOn = nullptr;
+    b2Body* ownBody = nullptr;  // a static body when no Rigidbody2D is attached
+    int builtLayer = -1;
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+
+protected:
+    void BuildShapes(b2Body& body, const b2Transform& local, float scale, std::vector<b2Fixture*>& out) override;
+};
+
+// Any simple polygon; outlines with more than eight vertices or concave ones are split
+// into convex pieces.
+class PolygonCollider2D : public Collider2D {
+public:
+    std::vector<Vec2> points;
+
+protected:
+    void BuildShapes(b2Body& body, const b2Transform& local, float scale, std::vector<b2Fixture*>& out) override;
+};
+
+// Pins this object's body to the connected body (or to the world) at this object's origin.
+class HingeJoint2D : public Component {
+public:
+    Handle<Rigidbody2D> connectedBody;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    b2Joint* joint = nullptr;
+    b2Body* builtA = nullptr;
+    b2Body* builtB = nullptr;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void SetGravity(Vec2 g);
+    void SetLayerCollision(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+
+    // Brings the simulation in line with the scene (activation, poses, shapes, joints).
+    void Sync();
+    // One fixed step; contact changes are recorded and delivered by DispatchContacts.
+    void Step(float dt);
+    void DispatchContacts();
+
+    // The shape under a point: the one whose object lies nearest the camera (lowest world z),
+    // so a screw wins over the plane it pins and a higher layer's plane over a lower one's.
+    Collider2D* QueryPoint(Vec2 world, uint32_t layers = kAllLayers);
+    std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius, uint32_t layers = kAllLayers);
+
+    b2World& Box2D() { return world; }
+    size_t BodyCount() const { return size_t(world.GetBodyCount()); }
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    friend class HingeJoint2D;
+    class Listener;
+
+    void SyncBody(Rigidbody2D& rb);
+    void SyncCollider(Collider2D& c);
+    void SyncJoint(HingeJoint2D& j);
+    void DestroyShapes(Collider2D& c);
+    void DestroyJoint(HingeJoint2D& j);
+    void DestroyBody(Rigidbody2D& rb);
+    void WriteBack();
+    void RecordContact(b2Contact* contact, bool begin);
+
+    struct ContactEvent {
+        Handle<Collider2D> a, b;
+        bool begin;
+    };
+
+    b2World world;
+    std::unique_ptr<Listener> listener;
+    std::array<uint32_t, 32> matrix;
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<HingeJoint2D*> joints;
+    std::vector<ContactEvent> events;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/scene/Animator.h"
+
+#include <stdexcept>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void Animator::AddState(AnimationState state) { states.push_back(std::move(state)); }
+
+int Animator::IndexOf(const std::string& stateName) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == stateName) return int(i);
+    return -1;
+}
+
+bool Animator::HasState(const std::string& stateName) const { return IndexOf(stateName) >= 0; }
+
+const std::string& Animator::CurrentState() const {
+    static const std::string none;
+    return current >= 0 ? states[size_t(current)].name : none;
+}
+
+void Animator::Play(const std::string& stateName, int /*layer*/) {
+    const int index = IndexOf(stateName);
+    if (index < 0)
+        throw std::runtime_error("animation state \"" + stateName + "\" not found on \"" + Object().Path() + "\"");
+    current = index;
+    time = 0;
+    playing = true;
+    firedAtStart = false;
+    playFrame = GetWorld().GetTime().frameCount;
+}
+
+void Animator::Restart() {
+    if (!states.empty()) Play(states.front().name);
+}
+
+void Animator::OnStart() {
+    if (playOnStart) Restart();
+}
+
+void Animator::Advance(float dt, uint64_t frame) {
+    if (!playing || frame <= playFrame || !IsActiveAndEnabled()) return;
+    const int playedState = current;
+    AnimationState& state = states[size_t(current)];
+    const float before = firedAtStart ? time : -1.0f;
+    firedAtStart = true;
+    time += dt * speed;
+    if (time >= state.length) {
+        if (state.loop && state.length > 0) {
+            // Fire the rest of this loop, then wrap; a loop's events fire once per turn.
+            for (auto& e : state.events)
+                if (e.time > before && e.time <= state.length) Object().SendMessage(e.message);
+            if (current != playedState || !playing) return;
+            time -= state.length;
+            if (state.pose) state.pose(Object(), time);
+            for (auto& e : state.events)
+                if (e.time <= time) Object().SendMessage(e.message);
+            return;
+        }
+        time = state.length;
+        playing = false;
+    }
+    if (state.pose) state.pose(Object(), time);
+    // Events may start another state: stop firing this one's once that happens.
+    for (auto& e : state.events) {
+        if (e.time > before && e.time <= time) {
+            Object().SendMessage(e.message);
+            if (current != playedState || (playing && time == 0)) return;
+        }
+    }
+}
+
+}  // namespace engine

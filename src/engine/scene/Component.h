@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/time/Coroutine.h"
+
+namespace engine {
+
+class SceneObject;
+class World;
+
+// A behaviour attached to a scene object. Lifecycle, in this order: created (when
+// the build that made it ends, or at once outside a build), started (before the
+// first frame step after creation, once its object is active), a frame step every
+// frame while active and enabled, contact begin/end, destroyed (at the end-of-frame
+// flush that removes the object).
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *owner; }
+    World& GetWorld() const;
+    bool IsActiveAndEnabled() const;
+    template <class T>
+    std::weak_ptr<T> WeakSelf() {
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
+
+    // A timed sequence owned by this component: it ends when the object is destroyed.
+    void StartCoroutine(Task task);
+    void StopAllCoroutines();
+
+    bool enabled = true;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnContactBegin(SceneObject& /*other*/) {}
+    virtual void OnContactEnd(SceneObject& /*other*/) {}
+    virtual void OnDestroy() {}
+    // Named messages from animations and platform plug-ins; true when handled.
+    virtual bool OnMessage(std::string_view /*message*/, const std::string& /*argument*/) { return false; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend class PhysicsWorld;
+    SceneObject* owner = nullptr;
+    uint64_t order = 0;
+    bool created = false;
+    bool started = false;
+};
+
+}  // namespace engine

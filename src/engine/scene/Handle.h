@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+
+namespace engine {
+
+// A non-owning reference to a scene object or component. It reads as none once
+// its target has left the scene (after the end-of-frame flush), so nothing can
+// dangle. Objects are owned by the world, components by their object.
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(const std::shared_ptr<T>& target) : ref(target) {}
+    Handle(std::weak_ptr<T> target) : ref(std::move(target)) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Handle(const Handle<U>& other) : ref(other.Weak()) {}
+
+    T* Get() const {
+        // The owner keeps the only strong reference, so a non-expired weak
+        // pointer's raw target is alive for the duration of the call.
+        if (ref.expired()) return nullptr;
+        return ref.lock().get();
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Handle& o) const { return !ref.owner_before(o.ref) && !o.ref.owner_before(ref); }
+    bool operator==(const T* p) const { return Get() == p; }
+    void Reset() { ref.reset(); }
+    const std::weak_ptr<T>& Weak() const { return ref; }
+
+private:
+    std::weak_ptr<T> ref;
+};
+
+}  // namespace engine

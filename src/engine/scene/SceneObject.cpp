@@ -1,0 +1,167 @@
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Vec3 Pose2D::Apply(Vec3 local) const {
+    const float r = rotation * kDegToRad;
+    const float c = std::cos(r), s = std::sin(r);
+    const float x = local.x * scale.x, y = local.y * scale.y;
+    return {position.x + c * x - s * y, position.y + s * x + c * y, position.z + local.z};
+}
+
+Vec3 Pose2D::Inverse(Vec3 world) const {
+    const float r = rotation * kDegToRad;
+    const float c = std::cos(r), s = std::sin(r);
+    const float dx = world.x - position.x, dy = world.y - position.y;
+    const float x = c * dx + s * dy, y = -s * dx + c * dy;
+    return {scale.x != 0 ? x / scale.x : 0, scale.y != 0 ? y / scale.y : 0, world.z - position.z};
+}
+
+SceneObject::SceneObject(World& w, std::string n, uint64_t s) : world(w), name(std::move(n)), serial(s) {}
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayer(int value) {
+    if (value < 0 || value > 31)
+        throw std::invalid_argument("collision layer " + std::to_string(value) + " out of 0..31 on \"" + Path() + "\"");
+    layer = value;
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent)
+        if (!o->activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool value) { activeSelf = value; }
+
+SceneObject* SceneObject::Child(int index) const {
+    if (index < 0 || index >= int(children.size())) return nullptr;
+    return children[size_t(index)];
+}
+
+int SceneObject::SiblingIndex() const {
+    if (!parent) return 0;
+    auto& s = parent->children;
+    return int(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    if (!parent) return;
+    auto& s = parent->children;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, int(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
+    if (newParent == parent) return;
+    for (SceneObject* p = newParent; p; p = p->parent)
+        if (p == this)
+            throw std::invalid_argument("cannot parent \"" + Path() + "\" under its own descendant \"" +
+                                        newParent->Path() + "\"");
+    const Pose2D before = WorldPose();
+    if (parent) std::erase(parent->children, this);
+    parent = newParent;
+    if (parent) parent->children.push_back(this);
+    if (keepWorld) {
+        const Pose2D p = parent ? parent->WorldPose() : Pose2D{};
+        localPosition = p.Inverse(before.position);
+        localEuler.z = before.rotation - p.rotation;
+        localScale.x = p.scale.x != 0 ? before.scale.x / p.scale.x : 0;
+        localScale.y = p.scale.y != 0 ? before.scale.y / p.scale.y : 0;
+    }
+}
+
+SceneObject& SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->parent) o = o->parent;
+    return *o;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const SceneObject* o = this;
+    while (!path.empty() && o) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (auto* c : o->children)
+            if (c->name == part) {
+                next = c;
+                break;
+            }
+        o = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(o);
+}
+
+SceneObject& SceneObject::Require(std::string_view path) const {
+    if (auto* o = Find(path)) return *o;
+    throw std::runtime_error("child \"" + std::string(path) + "\" not found under \"" + Path() + "\"");
+}
+
+std::string SceneObject::Path() const {
+    return parent ? parent->Path() + "/" + name : name;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& other) const {
+    for (const SceneObject* p = parent; p; p = p->parent)
+        if (p == &other) return true;
+    return false;
+}
+
+Pose2D SceneObject::WorldPose() const {
+    Pose2D local;
+    local.position = localPosition;
+    local.rotation = localEuler.z;
+    local.scale = {localScale.x, localScale.y};
+    if (!parent) return local;
+    const Pose2D p = parent->WorldPose();
+    Pose2D out;
+    out.position = p.Apply(localPosition);
+    out.rotation = p.rotation + localEuler.z;
+    out.scale = {p.scale.x * localScale.x, p.scale.y * localScale.y};
+    return out;
+}
+
+void SceneObject::SetPosition(Vec3 worldPosition) {
+    localPosition = parent ? parent->WorldPose().Inverse(worldPosition) : worldPosition;
+}
+
+void SceneObject::SetRotation(float worldDegrees) {
+    localEuler.z = parent ? worldDegrees - parent->WorldPose().rotation : worldDegrees;
+}
+
+void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
+    Component& c = *component;
+    c.owner = this;
+    components.push_back(std::move(component));
+    world.Adopt(c, *this);
+}
+
+bool SceneObject::SendMessage(std::string_view message, const std::string& argument) {
+    bool handled = false;
+    // A handler may add components: walk a snapshot of strong references.
+    auto snapshot = components;
+    for (auto& c : snapshot) handled = c->OnMessage(message, argument) || handled;
+    return handled;
+}
+
+void SceneObject::Destroy() {
+    if (destroyed) return;
+    MarkDestroyed();
+    world.pendingDestroy = true;
+}
+
+void SceneObject::MarkDestroyed() {
+    destroyed = true;
+    for (auto* c : children) c->MarkDestroyed();
+}
+
+}  // namespace engine

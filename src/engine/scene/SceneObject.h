@@ -1,0 +1,170 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+// World transform of an object: a 2D similarity in x/y (rotation about z), z carried
+// additively. Rotations about x and y are kept on the object but do not move it.
+struct Pose2D {
+    Vec3 position;
+    float rotation = 0;  // degrees about z
+    Vec2 scale{1, 1};
+
+    Vec3 Apply(Vec3 local) const;         // local point to world
+    Vec3 Inverse(Vec3 world) const;       // world point to local
+};
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    SceneObject(World& world, std::string name, uint64_t serial);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    World& GetWorld() const { return world; }
+    Handle<SceneObject> Ref() { return Handle<SceneObject>(weak_from_this()); }
+    uint64_t Serial() const { return serial; }
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    int Layer() const { return layer; }
+    void SetLayer(int value);
+
+    // Activation.
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool value);
+
+    // Hierarchy. Children are held in sibling order; the world owns every object.
+    SceneObject* Parent() const { return parent; }
+    const std::vector<SceneObject*>& Children() const { return children; }
+    int ChildCount() const { return int(children.size()); }
+    SceneObject* Child(int index) const;  // nullptr when out of range
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the sibling range
+    // Re-parents; nullptr detaches to the top level. With keepWorld the world pose is kept.
+    void SetParent(SceneObject* newParent, bool keepWorld = true);
+    SceneObject& Root();
+    // Descendant by slash path ("Base/Point"); nullptr when absent.
+    SceneObject* Find(std::string_view path) const;
+    // Like Find, but a missing child is a content fault: throws naming the path and this object.
+    SceneObject& Require(std::string_view path) const;
+    std::string Path() const;  // names from the root, slash-separated, for messages
+    bool IsDescendantOf(const SceneObject& other) const;
+
+    // Local transform.
+    Vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    Vec3 LocalEuler() const { return localEuler; }
+    void SetLocalEuler(Vec3 e) { localEuler = e; }
+    Vec3 LocalScale() const { return localScale; }
+    void SetLocalScale(Vec3 s) { localScale = s; }
+
+    // World transform.
+    Pose2D WorldPose() const;
+    Vec3 Position() const { return WorldPose().position; }
+    void SetPosition(Vec3 worldPosition);
+    float Rotation() const { return WorldPose().rotation; }  // world degrees about z
+    void SetRotation(float worldDegrees);
+    Vec2 LossyScale() const { return WorldPose().scale; }
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent() const;  // this object first, then its ancestors
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const;
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
+
+    // Named message to every component of this object (animation events, plug-in messages).
+    // Returns whether some component handled it.
+    bool SendMessage(std::string_view message, const std::string& argument = {});
+
+    // Deferred: the object and its descendants leave the scene at the end of the frame.
+    void Destroy();
+    bool IsDestroyed() const { return destroyed; }
+
+private:
+    friend class World;
+    void AttachComponent(std::shared_ptr<Component> component);
+    void MarkDestroyed();
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+
+    World& world;
+    std::string name;
+    std::string tag = "Untagged";
+    uint64_t serial;
+    int layer = 0;
+    bool activeSelf = true;
+    bool destroyed = false;
+    SceneObject* parent = nullptr;
+    std::vector<SceneObject*> children;
+    Vec3 localPosition;
+    Vec3 localEuler;
+    Vec3 localScale{1, 1, 1};
+    std::vector<std::shared_ptr<Component>> components;
+};
+
+using ObjRef = Handle<SceneObject>;
+
+}  // namespace engine
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    AttachComponent(std::move(component));
+    return ref;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (auto& c : components)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent)
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeSelf) return;
+    for (auto& c : components)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : children) child->CollectInChildren(out, includeInactive);
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,320 @@
+#include "engine/scene/World.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/io/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Animator.h"
+#include "engine/ui/UI.h"
+
+namespace engine {
+
+World::World() : physics(std::make_unique<PhysicsWorld>()) {}
+
+World::~World() {
+    DestroyAllObjects();
+    coroutines.clear();
+}
+
+// ---- objects and components ----------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_shared<SceneObject>(*this, std::move(name), nextSerial++);
+    SceneObject& ref = *object;
+    objects.push_back(std::move(object));
+    if (parent) ref.SetParent(parent, false);
+    return ref;
+}
+
+void World::Adopt(Component& component, SceneObject& /*object*/) {
+    component.order = nextOrder++;
+    components.push_back(&component);
+    if (!buildStack.empty()) {
+        buildStack.back().push_back(&component);
+        return;
+    }
+    component.created = true;
+    Guarded(component, "creation", [&] { component.OnCreate(); });
+    unstarted.push_back(&component);
+}
+
+template <class F>
+void World::Guarded(const Component& c, const char* what, F&& f) {
+    // A faulty component must not stop the game: log it with its object and go on.
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Write(fmt::format("exception in {} of a component on \"{}\": {}", what, c.Object().Path(), e.what()));
+    }
+}
+
+SceneObject& World::BuildTemplate(std::string_view path) {
+    if (auto it = templates.find(path); it != templates.end()) return it->second(*this);
+    for (auto& [prefix, builder] : prefixes)
+        if (path.starts_with(prefix)) return builder(*this, path.substr(prefix.size()));
+    throw std::runtime_error("unknown template path \"" + std::string(path) + "\"");
+}
+
+SceneObject& World::Instantiate(std::string_view path, SceneObject* parent) {
+    buildStack.emplace_back();
+    SceneObject* root = nullptr;
+    try {
+        root = &BuildTemplate(path);
+    } catch (...) {
+        // A failed build leaves nothing half-made in the scene.
+        for (auto* c : buildStack.back()) c->Object().Root().Destroy();
+        buildStack.pop_back();
+        throw;
+    }
+    if (parent) root->SetParent(parent, false);
+    auto built = std::move(buildStack.back());
+    buildStack.pop_back();
+    for (auto* c : built) {
+        c->created = true;
+        Guarded(*c, "creation", [&] { c->OnCreate(); });
+        unstarted.push_back(c);
+    }
+    return *root;
+}
+
+SceneObject* World::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view top = path.substr(0, slash);
+    for (auto& o : objects) {
+        if (o->parent || o->destroyed || o->name != top) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (auto* found = o->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::TopLevelObjects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects)
+        if (!o->parent) out.push_back(o.get());
+    return out;
+}
+
+// ---- registries and scenes -----------------------------------------------------
+
+void World::RegisterTemplate(std::string path, TemplateBuilder builder) { templates[std::move(path)] = std::move(builder); }
+
+void World::RegisterTemplatePrefix(std::string prefix, PrefixBuilder builder) {
+    prefixes.emplace_back(std::move(prefix), std::move(builder));
+}
+
+bool World::HasTemplate(std::string_view path) const {
+    if (templates.contains(path)) return true;
+    return std::any_of(prefixes.begin(), prefixes.end(), [&](auto& p) { return path.starts_with(p.first); });
+}
+
+void World::RegisterScene(std::string name, SceneBuilder builder) { scenes[std::move(name)] = std::move(builder); }
+
+bool World::HasScene(std::string_view name) const { return scenes.contains(name); }
+
+void World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) throw std::runtime_error("unknown scene \"" + name + "\"");
+    pendingScene = name;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    auto it = scenes.find(name);
+    if (it == scenes.end()) throw std::runtime_error("unknown scene \"" + name + "\"");
+    DestroyAllObjects();
+    activeScene = name;
+    buildStack.emplace_back();
+    try {
+        it->second(*this);
+    } catch (...) {
+        buildStack.pop_back();
+        throw;
+    }
+    auto built = std::move(buildStack.back());
+    buildStack.pop_back();
+    for (auto* c : built) {
+        c->created = true;
+        Guarded(*c, "creation", [&] { c->OnCreate(); });
+        unstarted.push_back(c);
+    }
+}
+
+void World::DestroyAllObjects() {
+    for (auto& o : objects)
+        if (!o->parent) o->Destroy();
+    Flush();
+}
+
+// ---- the frame -----------------------------------------------------------------
+
+void World::Step() { Step(float(Time::kFixedStep)); }
+
+void World::Step(float unscaledDelta) {
+    time.unscaledDeltaTime = unscaledDelta;
+    time.deltaTime = unscaledDelta * time.timeScale;
+    time.unscaledTime += unscaledDelta;
+    time.time += time.deltaTime;
+    ++time.frameCount;
+    tweens.SetFrame(time.frameCount);
+
+    StartNewComponents();
+    physics->Step(float(Time::kFixedStep) * time.timeScale);
+    physics->DispatchContacts();
+    input.Latch();
+    UpdateComponents();
+    ResumeCoroutines();
+    tweens.Advance(time.deltaTime, time.frameCount);
+    AdvanceAnimators();
+    Flush();
+    if (!pendingScene.empty()) {
+        const std::string name = std::exchange(pendingScene, {});
+        LoadSceneNow(name);
+    }
+    Render();
+}
+
+void World::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+void World::RunSeconds(double seconds) {
+    const auto frames = int(seconds / Time::kFixedStep + 0.5);
+    RunFrames(frames);
+}
+
+void World::StartNewComponents() {
+    // Components created while others start are started in the same pass.
+    bool progress = true;
+    while (progress && !unstarted.empty()) {
+        progress = false;
+        auto batch = std::move(unstarted);
+        unstarted.clear();
+        for (auto* c : batch) {
+            if (c->Object().IsDestroyed()) continue;
+            if (!c->created || !c->Object().ActiveInHierarchy()) {
+                unstarted.push_back(c);
+                continue;
+            }
+            c->started = true;
+            progress = true;
+            Guarded(*c, "start", [&] { c->OnStart(); });
+        }
+    }
+}
+
+void World::UpdateComponents() {
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (!c->started || !c->IsActiveAndEnabled()) continue;
+        Guarded(*c, "frame step", [&] { c->OnUpdate(); });
+    }
+}
+
+void World::DeliverContact(SceneObject& self, SceneObject& other, bool begin) {
+    auto snapshot = self.components;
+    for (auto& c : snapshot) {
+        if (!c->started || !c->IsActiveAndEnabled()) continue;
+        Guarded(*c, begin ? "contact begin" : "contact end",
+                [&] { begin ? c->OnContactBegin(other) : c->OnContactEnd(other); });
+    }
+}
+
+// ---- timed sequences -----------------------------------------------------------
+
+namespace {
+struct ClockScope {
+    CoroutineClock clock;
+    CoroutineClock* previous;
+    explicit ClockScope(const Time& t) : clock{t.time, t.unscaledTime, t.frameCount} {
+        previous = CoroutineClock::Current();
+        CoroutineClock::Current() = &clock;
+    }
+    ~ClockScope() { CoroutineClock::Current() = previous; }
+};
+
+bool ShouldWake(const Task::promise_type& p, const Time& t) {
+    if (t.frameCount <= p.suspendFrame) return false;
+    constexpr double kEpsilon = 1e-6;
+    switch (p.kind) {
+        case Task::WakeKind::Now:
+        case Task::WakeKind::Frame: return true;
+        case Task::WakeKind::Seconds: return t.time + kEpsilon >= p.wakeTime;
+        case Task::WakeKind::UnscaledSeconds: return t.unscaledTime + kEpsilon >= p.wakeTime;
+        case Task::WakeKind::Condition: return !p.condition || p.condition();
+    }
+    return true;
+}
+}  // namespace
+
+void World::AddCoroutine(Component& owner, Task task) {
+    if (!task.Valid()) return;
+    ClockScope scope(time);
+    Guarded(owner, "timed sequence", [&] { task.Resume(); });
+    if (!task.Done()) coroutines.push_back({owner.weak_from_this(), std::move(task)});
+}
+
+void World::StopCoroutines(const Component& owner) {
+    for (auto& e : coroutines)
+        if (e.owner.lock().get() == &owner) e.task = Task();
+}
+
+void World::ResumeCoroutines() {
+    ClockScope scope(time);
+    for (size_t i = 0; i < coroutines.size(); ++i) {
+        auto owner = coroutines[i].owner.lock();
+        if (!owner || owner->Object().IsDestroyed() || coroutines[i].task.Done()) continue;
+        if (!ShouldWake(coroutines[i].task.Promise(), time)) continue;
+        // Move the task out: the sequence may start others, which grows the list.
+        Task task = std::move(coroutines[i].task);
+        Guarded(*owner, "timed sequence", [&] { task.Resume(); });
+        if (task.Done()) task = Task();
+        coroutines[i].task = std::move(task);
+    }
+    std::erase_if(coroutines, [](const CoroutineEntry& e) { return e.task.Done() || e.owner.expired(); });
+}
+
+void World::AdvanceAnimators() {
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto* a = dynamic_cast<Animator*>(components[i]);
+        if (!a || !a->started) continue;
+        Guarded(*a, "animation", [&] { a->Advance(time.deltaTime, time.frameCount); });
+    }
+}
+
+// ---- flush ---------------------------------------------------------------------
+
+void World::Flush() {
+    while (pendingDestroy) {
+        pendingDestroy = false;
+        std::vector<SceneObject*> dying;
+        for (auto& o : objects)
+            if (o->destroyed) dying.push_back(o.get());
+        for (auto* o : dying) {
+            auto snapshot = o->components;
+            for (auto& c : snapshot)
+                if (c->created) Guarded(*c, "destruction", [&] { c->OnDestroy(); });
+        }
+        for (auto* o : dying)
+            if (o->parent && !o->parent->destroyed) std::erase(o->parent->children, o);
+        auto dead = [](Component* c) { return c->owner->destroyed; };
+        std::erase_if(components, dead);
+        std::erase_if(unstarted, dead);
+        std::erase_if(objects, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed; });
+    }
+}
+
+void World::Render() {
+    if (renderer) renderer->Render(*this);
+}
+
+// ---- screen --------------------------------------------------------------------
+
+Camera* World::MainCamera() const { return FindComponent<Camera>(); }
+
+bool World::IsPointerOverUI() const { return ui::PointerOverUI(*this, input.PointerPosition()); }
+
+}  // namespace engine

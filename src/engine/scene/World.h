@@ -1,0 +1,146 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class Animator;
+
+// The running game: the objects of the active scene, the registries of scenes and
+// templates, and the services a frame needs. One frame (Step) runs, in this order:
+//   1 start new components, 2 physics step and contacts, 3 input, 4 frame steps,
+//   5 timed sequences, 6 tweens, 7 animations, 8 flush destroyed objects (and a
+//   pending scene load), 9 render.
+class World {
+public:
+    using TemplateBuilder = std::function<SceneObject&(World&)>;
+    using PrefixBuilder = std::function<SceneObject&(World&, std::string_view suffix)>;
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A new instance of the template at a resource path; throws naming an unknown path.
+    SceneObject& Instantiate(std::string_view path, SceneObject* parent = nullptr);
+    // A top-level object by name, or a path below one ("Canvas/Win_Lose").
+    SceneObject* Find(std::string_view path) const;
+    std::vector<SceneObject*> TopLevelObjects() const;
+    size_t ObjectCount() const { return objects.size(); }
+    template <class T>
+    T* FindComponent() const;  // the first, in creation order
+
+    // Registries.
+    void RegisterTemplate(std::string path, TemplateBuilder builder);
+    void RegisterTemplatePrefix(std::string prefix, PrefixBuilder builder);
+    bool HasTemplate(std::string_view path) const;
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+
+    // Scenes. LoadScene takes effect at the end of the frame; LoadSceneNow at once
+    // (start-up and tests). Loading destroys every object of the old scene.
+    void LoadScene(const std::string& name);
+    void LoadSceneNow(const std::string& name);
+    void ReloadScene() { LoadScene(activeScene); }
+    const std::string& ActiveScene() const { return activeScene; }
+
+    // Frames.
+    void Step();                     // one frame of Time::kFixedStep
+    void Step(float unscaledDelta);  // one frame of the given length
+    void RunFrames(int frames);
+    void RunSeconds(double seconds);
+
+    Time& GetTime() { return time; }
+    const Time& GetTime() const { return time; }
+    Input& GetInput() { return input; }
+    PhysicsWorld& Physics() { return *physics; }
+    Tweens& GetTweens() { return tweens; }
+
+    // Screen and camera.
+    void SetScreenSize(Vec2 pixels) { screenSize = pixels; }
+    Vec2 ScreenSize() const { return screenSize; }
+    Camera* MainCamera() const;
+    // True when the pointer is over an active interface element that takes pointer input.
+    bool IsPointerOverUI() const;
+
+    void SetRenderer(std::shared_ptr<Renderer> r) { renderer = std::move(r); }
+    Renderer* GetRenderer() const { return renderer.get(); }
+
+    // Used by the engine's own parts.
+    void DeliverContact(SceneObject& self, SceneObject& other, bool begin);
+    void AddCoroutine(Component& owner, Task task);
+    void StopCoroutines(const Component& owner);
+    size_t CoroutineCount() const { return coroutines.size(); }
+    // Test hook: whether a build (Instantiate or scene load) is under way.
+    bool Building() const { return !buildStack.empty(); }
+
+private:
+    friend class SceneObject;
+    void Adopt(Component& component, SceneObject& object);
+    SceneObject& BuildTemplate(std::string_view path);
+    template <class F>
+    void Guarded(const Component& c, const char* what, F&& f);
+    void StartNewComponents();
+    void UpdateComponents();
+    void ResumeCoroutines();
+    void AdvanceAnimators();
+    void Flush();
+    void DestroyAllObjects();
+    void Render();
+
+    struct CoroutineEntry {
+        std::weak_ptr<Component> owner;
+        Task task;
+    };
+
+    Time time;
+    Input input;
+    std::unique_ptr<PhysicsWorld> physics;
+    Tweens tweens;
+    std::vector<std::shared_ptr<SceneObject>> objects;  // creation order
+    std::vector<Component*> components;                 // creation order, alive ones
+    std::vector<Component*> unstarted;
+    std::vector<std::vector<Component*>> buildStack;    // components awaiting creation, per build
+    std::vector<CoroutineEntry> coroutines;
+    bool pendingDestroy = false;
+    std::map<std::string, TemplateBuilder, std::less<>> templates;
+    std::vector<std::pair<std::string, PrefixBuilder>> prefixes;
+    std::map<std::string, SceneBuilder, std::less<>> scenes;
+    std::string activeScene;
+    std::string pendingScene;
+    uint64_t nextSerial = 1;
+    uint64_t nextOrder = 1;
+    Vec2 screenSize{1080, 1920};
+    std::shared_ptr<Renderer> renderer;
+};
+
+template <class T>
+T* World::FindComponent() const {
+    for (auto* c : components)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->Object().IsDestroyed()) return t;
+    return nullptr;
+}
+
+// What a frame is drawn by: a window, an offscreen picture, or nothing.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void Render(World& world) = 0;
+};
+
+}  // namespace engine

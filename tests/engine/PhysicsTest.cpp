@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+const std::vector<Vec2> kBar{{-1, -0.25f}, {1, -0.25f}, {1, 0.25f}, {-1, 0.25f}};
+
+struct ContactCounter : Component {
+    int begins = 0, ends = 0;
+    void OnContactBegin(SceneObject&) override { ++begins; }
+    void OnContactEnd(SceneObject&) override { ++ends; }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    SceneObject& Plane(Vec3 at, int layer = 6) {
+        auto& o = world.CreateObject("Base");
+        o.SetPosition(at);
+        o.SetLayer(layer);
+        o.AddComponent<Rigidbody2D>();
+        auto& shape = o.AddComponent<PolygonCollider2D>();
+        shape.points = kBar;
+        shape.forceSendLayers = shape.forceReceiveLayers = LayerMask(layer);
+        return o;
+    }
+    SceneObject& Pin(Vec3 at, SceneObject* plane) {
+        auto& o = world.CreateObject("Screw");
+        o.SetPosition(at);
+        o.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+        auto& c = o.AddComponent<CircleCollider2D>();
+        c.radius = 0.3f;
+        c.isTrigger = true;
+        if (plane) o.AddComponent<HingeJoint2D>().connectedBody = plane->GetComponent<Rigidbody2D>()->WeakSelf<Rigidbody2D>();
+        return o;
+    }
+    World world;
+};
+}  // namespace
+
+TEST_F(PhysicsTest, TwoHingesHoldAPlaneOneLetsItSwingNoneLetsItFall) {
+    auto& held = Plane({0, 0, 0});
+    Pin({-0.8f, 0, 0}, &held);
+    Pin({0.8f, 0, 0}, &held);
+    auto& swinging = Plane({5, 0, 0});
+    Pin({4.2f, 0, 0}, &swinging);
+    auto& free = Plane({10, 0, 0});
+    world.RunSeconds(1);
+
+    EXPECT_NEAR(held.Position().x, 0, 0.01);
+    EXPECT_NEAR(held.Position().y, 0, 0.01);
+    EXPECT_NEAR(held.Rotation(), 0, 0.5);
+
+    // Swinging about the pin: the centre stays 0.8 from it and drops below it.
+    const Vec3 c = swinging.Position();
+    EXPECT_NEAR((c.XY() - Vec2(4.2f, 0)).Length(), 0.8, 0.02);
+    EXPECT_LT(c.y, -0.3);
+    EXPECT_GT(std::abs(swinging.Rotation()), 20);
+
+    EXPECT_LT(free.Position().y, -3);  // about g/2 after one second
+    EXPECT_NEAR(free.Position().x, 10, 0.01);
+}
+
+TEST_F(PhysicsTest, FrozenBodyStaysPutUntilReleased) {
+    auto& plane = Plane({0, 0, 0});
+    plane.GetComponent<Rigidbody2D>()->constraints = Constraints::FreezeAll;
+    world.RunSeconds(0.5);
+    EXPECT_EQ(plane.Position().y, 0);
+    plane.GetComponent<Rigidbody2D>()->constraints = Constraints::None;
+    world.RunSeconds(0.5);
+    EXPECT_LT(plane.Position().y, -0.5);
+}
+
+TEST_F(PhysicsTest, PointQueryPrefersTheObjectNearestTheCamera) {
+    auto& top = Plane({0, 0, -5.0f}, 6);
+    auto& below = Plane({0.5f, 0, -4.99f}, 7);
+    auto& screw = Pin({0.5f, 0, -5.01f}, nullptr);
+    top.GetComponent<Rigidbody2D>()->constraints = Constraints::FreezeAll;
+    below.GetComponent<Rigidbody2D>()->constraints = Constraints::FreezeAll;
+    world.Step();
+    auto hit = [&](Vec2 p) -> SceneObject* {
+        auto* c = world.Physics().QueryPoint(p);
+        return c ? &c->Object() : nullptr;
+    };
+    EXPECT_EQ(hit({0.5f, 0}), &screw);    // the screw over both planes
+    EXPECT_EQ(hit({0.9f, 0.2f}), &top);   // the higher plane over the lower one
+    EXPECT_EQ(hit({1.4f, 0}), &below);
+    EXPECT_EQ(hit({3, 3}), nullptr);
+    EXPECT_EQ(hit({0.5f, 0}), &screw);
+    screw.GetComponent<CircleCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(hit({0.5f, 0}), &top);
+}
+
+TEST_F(PhysicsTest, EnablingAShapeUnderAnOverlappingBodyBeginsAContact) {
+    auto& plane = Plane({0, 0, 0});
+    plane.GetComponent<Rigidbody2D>()->constraints = Constraints::FreezeAll;
+    auto& screw = Pin({0.5f, 0, 0}, nullptr);
+    auto& counter = screw.AddComponent<ContactCounter>();
+    auto* circle = screw.GetComponent<CircleCollider2D>();
+    circle->SetEnabled(false);
+    world.RunFrames(3);
+    EXPECT_EQ(counter.begins, 0);
+    circle->SetEnabled(true);
+    world.RunFrames(2);
+    EXPECT_EQ(counter.begins, 1);
+    EXPECT_EQ(counter.ends, 0);
+    circle->SetEnabled(false);
+    world.RunFrames(2);
+    EXPECT_EQ(counter.ends, 1);
+
+    auto found = world.Physics().OverlapCircle({0.5f, 0}, 0.4f);
+    ASSERT_EQ(found.size(), 1u);  // the disabled circle no longer counts
+    EXPECT_EQ(&found[0]->Object(), &plane);
+}
+
+TEST_F(PhysicsTest, ForceMasksKeepLayersFromPushingEachOther) {
+    auto fallOnto = [&](int fallingLayer) {
+        World w;
+        auto& ground = w.CreateObject("Ground");
+        ground.SetLayer(7);
+        auto& g = ground.AddComponent<PolygonCollider2D>();
+        g.points = {{-3, -0.5f}, {3, -0.5f}, {3, 0.5f}, {-3, 0.5f}};
+        g.forceSendLayers = g.forceReceiveLayers = LayerMask(7);
+        auto& box = w.CreateObject("Box");
+        box.SetLayer(fallingLayer);
+        box.SetPosition({0, 2, 0});
+        box.AddComponent<Rigidbody2D>();
+        auto& b = box.AddComponent<PolygonCollider2D>();
+        b.points = kBar;
+        b.forceSendLayers = b.forceReceiveLayers = LayerMask(fallingLayer);
+        w.RunSeconds(1.5);
+        return box.Position().y;
+    };
+    EXPECT_GT(fallOnto(7), 0.5f);   // same layer: rests on the ground
+    EXPECT_LT(fallOnto(6), -2.0f);  // other layer: falls through
+}
+
+TEST_F(PhysicsTest, ConcaveOutlineCollidesAsItsWhole) {
+    auto& o = world.CreateObject("L");
+    auto& shape = o.AddComponent<PolygonCollider2D>();
+    // An L of ten vertices: more than one convex piece, more than eight vertices.
+    shape.points = {{0, 0}, {3, 0}, {3, 1}, {2, 1}, {1.5f, 1}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 1.5f}};
+    world.Step();
+    EXPECT_NE(world.Physics().QueryPoint({2.5f, 0.5f}), nullptr);
+    EXPECT_NE(world.Physics().QueryPoint({0.5f, 2.5f}), nullptr);
+    EXPECT_EQ(world.Physics().QueryPoint({2, 2}), nullptr);  // the notch
+}

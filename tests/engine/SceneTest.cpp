@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/io/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> journal;
+
+struct Probe : Component {
+    std::string id;
+    explicit Probe(std::string name) : id(std::move(name)) {}
+    void OnCreate() override { journal.push_back(id + ":create"); }
+    void OnStart() override { journal.push_back(id + ":start"); }
+    void OnUpdate() override { journal.push_back(id + ":step"); }
+    void OnDestroy() override { journal.push_back(id + ":destroy"); }
+};
+
+struct SelfDestroyer : Component {
+    int steps = 0;
+    void OnUpdate() override {
+        ++steps;
+        Object().Destroy();
+    }
+};
+
+struct Thrower : Component {
+    void OnUpdate() override { throw std::runtime_error("boom"); }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    World world;
+};
+}  // namespace
+
+TEST_F(SceneTest, LifecycleRunsCreateStartStepDestroyInOrder) {
+    world.RegisterTemplate("Prefab/Pair", [](World& w) -> SceneObject& {
+        auto& root = w.CreateObject("Pair");
+        root.AddComponent<Probe>("a");
+        w.CreateObject("Child", &root).AddComponent<Probe>("b");
+        journal.push_back("built");
+        return root;
+    });
+    auto& pair = world.Instantiate("Prefab/Pair");
+    // Creation waits for the whole template so components see their finished tree.
+    EXPECT_EQ(journal, (std::vector<std::string>{"built", "a:create", "b:create"}));
+    world.Step();
+    world.Step();
+    pair.Destroy();  // a destroyed object takes no further step
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"built", "a:create", "b:create", "a:start", "b:start", "a:step",
+                                                 "b:step", "a:step", "b:step", "a:destroy", "b:destroy"}));
+}
+
+TEST_F(SceneTest, DestroyIsDeferredAndHandlesReadNoneAfterTheFlush) {
+    auto& parent = world.CreateObject("Parent");
+    auto& child = world.CreateObject("Child", &parent);
+    auto& probe = child.AddComponent<Probe>("c");
+    ObjRef parentRef = parent.Ref(), childRef = child.Ref();
+    Handle<Probe> probeRef(probe.WeakSelf<Probe>());
+    parent.Destroy();
+    // Still answers until the end of the frame.
+    EXPECT_TRUE(childRef);
+    EXPECT_TRUE(child.IsDestroyed());
+    world.Step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, ObjectDestroyedBeforeItStartsNeverStartsOrSteps) {
+    auto& o = world.CreateObject("Early");
+    o.AddComponent<Probe>("e");
+    o.Destroy();
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"e:create", "e:destroy"}));
+}
+
+TEST_F(SceneTest, ComponentDestroyingItselfInItsStepStepsOnce) {
+    auto& o = world.CreateObject("Self");
+    auto& d = o.AddComponent<SelfDestroyer>();
+    Handle<SelfDestroyer> ref(d.WeakSelf<SelfDestroyer>());
+    world.Step();
+    EXPECT_FALSE(ref);
+    world.Step();
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, InactiveObjectStartsWhenActivated) {
+    auto& o = world.CreateObject("Sleeper");
+    o.SetActive(false);
+    o.AddComponent<Probe>("s");
+    world.RunFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"s:create"}));
+    o.SetActive(true);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"s:create", "s:start", "s:step"}));
+}
+
+TEST_F(SceneTest, PathLookupAndSiblingOrder) {
+    auto& root = world.CreateObject("Box");
+    auto& base = world.CreateObject("Base", &root);
+    auto& a = world.CreateObject("A", &base);
+    auto& b = world.CreateObject("B", &base);
+    auto& point = world.CreateObject("Point", &b);
+    EXPECT_EQ(root.Find("Base/B/Point"), &point);
+    EXPECT_EQ(root.Find("Base/C"), nullptr);
+    EXPECT_EQ(world.Find("Box/Base/A"), &a);
+    EXPECT_EQ(&point.Root(), &root);
+    EXPECT_EQ(b.SiblingIndex(), 1);
+    b.SetSiblingIndex(0);
+    EXPECT_EQ(base.Child(0), &b);
+    EXPECT_EQ(a.SiblingIndex(), 1);
+    b.SetSiblingIndex(99);  // clamped to the end
+    EXPECT_EQ(base.Child(1), &b);
+    EXPECT_THROW(root.Require("Base/Missing"), std::runtime_error);
+    try {
+        root.Require("Base/Missing");
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Base/Missing"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("Box"), std::string::npos);
+    }
+}
+
+TEST_F(SceneTest, ReparentingKeepsOrResetsTheWorldPose) {
+    auto& a = world.CreateObject("A");
+    a.SetLocalPosition({2, 1, 0});
+    a.SetLocalEuler({0, 0, 90});
+    a.SetLocalScale({2, 2, 1});
+    auto& b = world.CreateObject("B");
+    b.SetLocalPosition({3, 3, -1});
+
+    b.SetParent(&a, true);
+    EXPECT_NEAR(b.Position().x, 3, 1e-5);
+    EXPECT_NEAR(b.Position().y, 3, 1e-5);
+    EXPECT_NEAR(b.Position().z, -1, 1e-5);
+    // Local: rotate (1, 2) by -90 and halve it.
+    EXPECT_NEAR(b.LocalPosition().x, 1, 1e-5);
+    EXPECT_NEAR(b.LocalPosition().y, -0.5, 1e-5);
+
+    b.SetParent(nullptr, true);
+    EXPECT_EQ(b.Parent(), nullptr);
+    EXPECT_NEAR(b.LocalPosition().x, 3, 1e-5);
+    EXPECT_NEAR(b.LocalEuler().z, 0, 1e-4);
+
+    b.SetLocalPosition({1, 0, 0});
+    b.SetParent(&a, false);  // local kept: lands one scaled, rotated unit from A
+    EXPECT_NEAR(b.Position().x, 2, 1e-5);
+    EXPECT_NEAR(b.Position().y, 3, 1e-5);
+
+    b.SetPosition({0, 0, 0});
+    EXPECT_NEAR(b.Position().x, 0, 1e-5);
+    EXPECT_NEAR(b.Position().y, 0, 1e-5);
+}
+
+TEST_F(SceneTest, UnknownNamesGiveClearErrors) {
+    auto message = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_NE(message([&] { world.Instantiate("Prefab/Nothing"); }).find("Prefab/Nothing"), std::string::npos);
+    EXPECT_NE(message([&] { world.LoadScene("NoScene"); }).find("NoScene"), std::string::npos);
+}
+
+TEST_F(SceneTest, ExceptionInAComponentIsLoggedWithItsObjectAndTheGameGoesOn) {
+    LogCapture log;
+    auto& o = world.CreateObject("Faulty");
+    o.AddComponent<Thrower>();
+    world.CreateObject("Fine").AddComponent<Probe>("f");
+    world.RunFrames(2);
+    EXPECT_TRUE(log.Contains("Faulty"));
+    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "f:step"), 2);
+}
+
+TEST_F(SceneTest, LoadingASceneReplacesTheOldObjects) {
+    int builds = 0;
+    world.RegisterScene("One", [&](World& w) {
+        ++builds;
+        w.CreateObject("Thing").AddComponent<Probe>("t");
+    });
+    world.LoadSceneNow("One");
+    ObjRef first = world.Find("Thing")->Ref();
+    world.Step();
+    world.ReloadScene();
+    world.Step();  // the load happens at the end of this frame
+    EXPECT_FALSE(first);
+    ASSERT_NE(world.Find("Thing"), nullptr);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    EXPECT_EQ(world.ActiveScene(), "One");
+}
