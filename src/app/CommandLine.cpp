@@ -1,0 +1,49 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+template <class T>
+T Number(const std::string& option, const std::string& text) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw UsageError(option + " expects a number, not \"" + text + "\"");
+    return value;
+}
+}  // namespace
+
+Arguments ParseArguments(const std::vector<std::string>& args) {
+    Arguments a;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "play" && i == 0) a.play = true;
+        else if (arg == "--headless") a.headless = true;
+        else if (arg == "--help" || arg == "-h") a.help = true;
+        else if (arg == "--level") {
+            a.level = Number<int>(arg, value());
+            if (*a.level < 1) throw UsageError("--level counts from 1");
+        } else if (arg == "--level-file") a.levelFile = value();
+        else if (arg == "--seed") a.seed = Number<uint64_t>(arg, value());
+        else if (arg == "--data-dir") a.dataDir = value();
+        else if (arg == "--script") a.script = value();
+        else if (arg == "--screenshot") a.screenshot = value();
+        else throw UsageError("unknown option \"" + arg + "\"");
+    }
+    if (a.headless && !a.play) throw UsageError("--headless goes with the play command");
+    return a;
+}
+
+std::string Usage() {
+    return "usage: screwpuzzle [--level N] [--data-dir DIR] [--seed S]\n"
+           "       screwpuzzle play --headless [--level N | --level-file PATH] [--seed S]\n"
+           "                        [--data-dir DIR] [--script FILE|-] [--screenshot FILE]\n"
+           "The data folder can also be set with SCREWPUZZLE_DATA_DIR.\n";
+}
+
+}  // namespace app

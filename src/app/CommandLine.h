@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Arguments {
+    bool play = false;      // the `play` sub-command
+    bool headless = false;
+    bool help = false;
+    std::optional<int> level;
+    std::string levelFile;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string script;
+    std::string screenshot;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Arguments ParseArguments(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// screwpuzzle: the game in a window, or `screwpuzzle play --headless …` for scripted play.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "content/play/ScriptedPlay.h"
+
+int RunWindowGame(const app::Arguments& args);
+bool WriteScreenshot(engine::World& world, const std::string& path);
+
+namespace {
+int RunPlay(const app::Arguments& args) {
+    content::PlayOptions options;
+    options.level = args.level;
+    options.levelFile = args.levelFile;
+    options.seed = args.seed;
+    options.dataDir = args.dataDir;
+    options.screenshot = args.screenshot;
+    options.writeScreenshot = WriteScreenshot;
+    if (args.script.empty() || args.script == "-") return content::RunScriptedPlay(options, std::cin, std::cout, std::cerr);
+    std::ifstream file(args.script);
+    if (!file) {
+        std::cerr << "cannot open script \"" << args.script << "\"\n";
+        return 2;
+    }
+    return content::RunScriptedPlay(options, file, std::cout, std::cerr);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Arguments args;
+    try {
+        args = app::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const app::UsageError& e) {
+        std::cerr << "screwpuzzle: " << e.what() << "\n\n" << app::Usage();
+        return 2;
+    }
+    if (args.help) {
+        std::cout << app::Usage();
+        return 0;
+    }
+    if (args.play && args.headless) return RunPlay(args);
+    return RunWindowGame(args);
+}

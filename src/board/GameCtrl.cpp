@@ -1,0 +1,230 @@
+#include "board/GameCtrl.h"
+
+#include <fmt/format.h>
+
+#include "board/BoxData.h"
+#include "board/OutPointData.h"
+#include "board/PlaneData.h"
+#include "board/PlaneManager.h"
+#include "board/PointData.h"
+#include "board/ScrewData.h"
+#include "engine/io/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
+#include "playui/GameUI.h"
+#include "state/GlobalManager.h"
+
+namespace board {
+using engine::ObjRef;
+using engine::SceneObject;
+
+namespace {
+game::GlobalManager& Global() { return game::GlobalManager::Instance(); }
+bool LevelPastTheEnd() { return Global().nowLevel > Global().maxLevel; }
+}  // namespace
+
+playui::GameUI* GameCtrl::HUD() const {
+    auto* hud = gameUI.Get();
+    return hud ? hud->GetComponent<playui::GameUI>() : nullptr;
+}
+
+// ---- building the level -----------------------------------------------------------
+
+void GameCtrl::OnCreate() {
+    GetWorld().GetTime().targetFrameRate = 60;
+    if (LevelPastTheEnd()) return;
+    InitLevelPlane();
+    InitScrew();
+}
+
+void GameCtrl::InitLevelPlane() {
+    planeGroup = GetWorld().Instantiate("Prefab/Level/" + std::to_string(Global().nowLevel)).Ref();
+}
+
+void GameCtrl::InitScrew() {
+    auto& manager = *planeGroup->GetComponent<PlaneManager>();
+    maxScrewNum = int32_t(manager.pointList.size());
+    for (auto& holeRef : manager.pointList) {
+        SceneObject& hole = *holeRef;
+        SceneObject& base = *hole.Parent();
+        SceneObject& plane = *base.Parent();
+        SceneObject& s = GetWorld().Instantiate("Prefab/Screw/Screw");
+        auto& screw = *s.GetComponent<ScrewData>();
+        screw.gameCtrl = Object().Ref();
+        s.SetPosition(hole.Position());
+        s.SetParent(&plane, true);
+        auto& planeData = *plane.GetComponent<PlaneData>();
+        planeData.ConnectScrewBody(s);
+        screw.ChangeScrewOrder(base.GetComponent<engine::SpriteRenderer>()->sortingOrder + 2);
+        screwList.push_back(s.Ref());
+        allScrews.push_back(s.Ref());
+        const bool hidden = plane.Parent()->SiblingIndex() > 2;
+        if (hidden) {
+            for (const char* part : {"Screw", "Screw/Cross", "Bottom"}) SetAlpha(s.Require(part), 0);
+            s.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
+        }
+        if (hole.GetComponent<PointData>()->isIceScrew) {
+            screw.BeIceScrew();
+            if (hidden) {
+                SetAlpha(s.Require("Ice/3"), 0);
+                s.Require("Ice").GetComponent<engine::ParticleSystem>()->startColor = {1, 1, 1, 0};
+            }
+            iceScrewList.push_back(s.Ref());
+        }
+        planeData.AddScrew(s);
+    }
+    if (Global().nowLevel == 1)
+        SetGuideScrewColor();
+    else
+        RandomAllScrewColor();
+}
+
+void GameCtrl::OnStart() {
+    if (LevelPastTheEnd()) return;
+    StartCoroutine(FirstInitBox());
+    maxOutPointNum = outPointGroup->ChildCount();
+    if (Global().nowLevel == 1) {
+        isGuideLevel = true;
+        StartCoroutine(InitGuideObj());
+    }
+}
+
+// ---- taps --------------------------------------------------------------------------
+
+void GameCtrl::OnUpdate() { ClickScrew(); }
+
+void GameCtrl::ClickScrew() {
+    engine::World& world = GetWorld();
+    auto& input = world.GetInput();
+    if (!input.PointerDown() || world.IsPointerOverUI()) return;
+    engine::Camera* camera = world.MainCamera();
+    if (!camera) return;
+    const engine::Vec3 point = camera->ScreenToWorld(input.PointerPosition());
+    engine::Collider2D* hit = world.Physics().QueryPoint(point.XY());
+    SceneObject* hitObject = hit ? &hit->Object() : nullptr;
+
+    if (hitObject && isChoosePlane && hitObject->Tag() == "Plane" &&
+        hitObject->Layer() <= PlaneManager::kFirstShownLayer + 2 && hitObject->Parent())
+        ChooseDestroyPlane(*hitObject->Parent());
+
+    if (!hitObject || isChoosePlane || hitObject->Tag() != "Screw") return;
+    auto* screw = hitObject->GetComponent<ScrewData>();
+    if (!screw || !screw->CanMove() || screw->iceTime > 0) return;
+    if (isGuideLevel && !GuideAccepts(*hitObject)) return;
+
+    FindScrewBox(*hitObject);
+    ThawOneIceScrew();
+    world.Instantiate("Prefab/FX/ClickFX").SetPosition(hitObject->Position());
+}
+
+int GameCtrl::GroupPositionOf(const SceneObject& screw) const {
+    const SceneObject* plane = screw.Parent();
+    const SceneObject* group = plane ? plane->Parent() : nullptr;
+    return group ? group->SiblingIndex() : -1;
+}
+
+void GameCtrl::ThawOneIceScrew() {
+    for (auto it = iceScrewList.begin(); it != iceScrewList.end(); ++it) {
+        SceneObject* s = it->Get();
+        if (!s) continue;
+        auto& screw = *s->GetComponent<ScrewData>();
+        const int position = GroupPositionOf(*s);
+        if (!screw.CanMove() || position < 0 || position > 2) continue;
+        screw.MinusIceTime();
+        if (screw.iceTime == 0) iceScrewList.erase(it);
+        return;
+    }
+}
+
+bool GameCtrl::WouldAcceptTap(SceneObject& s) const {
+    auto* screw = s.GetComponent<ScrewData>();
+    auto* shape = s.GetComponent<engine::CircleCollider2D>();
+    if (!screw || !shape || !shape->enabled || isChoosePlane) return false;
+    if (!NameHas(s.Parent(), "Plane") || !screw->CanMove() || screw->iceTime > 0) return false;
+    if (isGuideLevel) {
+        const auto at = size_t(guideClickNum);
+        if (at >= screwList.size() || screwList[at].Get() != &s) return false;
+    }
+    return true;
+}
+
+// ---- destination, progress, win, lose ------------------------------------------------
+
+bool GameCtrl::FindScrewBox(SceneObject& screw) {
+    for (SceneObject* box : LiveBoxes())
+        if (CheckBoxNeedScrew(*box, screw)) return true;
+    if (NameHas(screw.Parent(), "Plane")) FindOutScrewPoint(screw);
+    return false;
+}
+
+void GameCtrl::ChangeProgress() {
+    const auto n = int32_t(screwList.size());
+    playui::GameUI* hud = HUD();
+    if (n > 0) {
+        const auto percent = int32_t(float(maxScrewNum - n) / float(maxScrewNum) * 100.0f);
+        if (hud) hud->StartCoroutine(hud->ChangeProgressNum(percent));
+        return;
+    }
+    if (hud) hud->StartCoroutine(hud->ChangeProgressNum(100));
+    GameSuccess();
+}
+
+void GameCtrl::GameSuccess() {
+    won = true;
+    Global().ModifyNowLevel(1, true);
+    Global().UpLoadRankScore();
+    if (auto* overlay = guideUI.Get()) overlay->Destroy();
+    if (playui::GameUI* hud = HUD()) hud->StartCoroutine(hud->OpenSccessWinDelay());
+}
+
+void GameCtrl::CheckGameLose() {
+    const auto k = int32_t(outScrewList.size());
+    const int32_t m = maxOutPointNum;
+    SceneObject* warning = warningObj.Get();
+    if (k == m) {
+        if (playui::GameUI* hud = HUD()) hud->OpenLoseWin();
+    } else if (k == m - 1) {
+        for (SceneObject* point : OutPoints()) {
+            if (point->GetComponent<OutPointData>()->screwObj) continue;
+            if (warning) {
+                warning->SetPosition(point->Position());
+                warning->SetActive(true);
+            }
+            break;
+        }
+    } else if (warning && warning->ActiveSelf()) {
+        warning->SetActive(false);
+    }
+}
+
+// ---- views ---------------------------------------------------------------------------
+
+std::vector<SceneObject*> GameCtrl::LiveBoxes() const {
+    std::vector<SceneObject*> out;
+    if (auto* row = boxGroup.Get())
+        for (auto* c : row->Children())
+            if (!c->IsDestroyed()) out.push_back(c);
+    return out;
+}
+
+std::vector<SceneObject*> GameCtrl::OutPoints() const {
+    std::vector<SceneObject*> out;
+    if (auto* row = outPointGroup.Get())
+        for (auto* c : row->Children())
+            if (c->GetComponent<OutPointData>()) out.push_back(c);
+    return out;
+}
+
+bool GameCtrl::BoardBusy() const {
+    if (pendingSequences > 0) return true;
+    for (auto& ref : allScrews)
+        if (auto* s = ref.Get())
+            if (auto* d = s->GetComponent<ScrewData>(); d && (d->startAction || d->isMove)) return true;
+    for (auto* top : GetWorld().TopLevelObjects())
+        if (auto* box = top->GetComponent<BoxData>(); box && box->Closing()) return true;
+    return false;
+}
+
+}  // namespace board

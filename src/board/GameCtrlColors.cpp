@@ -1,0 +1,67 @@
+// The play controller's share that deals the screws' colours.
+#include "board/GameCtrl.h"
+#include "board/PlaneManager.h"
+#include "board/ScrewData.h"
+#include "engine/io/Log.h"
+#include "engine/io/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "state/GlobalManager.h"
+
+namespace board {
+using engine::ObjRef;
+using engine::SceneObject;
+
+void GameCtrl::SetScrewColor(SceneObject& s, ColorState color) {
+    s.GetComponent<ScrewData>()->NowColor = color;
+    const std::string c(ColorName(color));
+    const std::string skin = std::to_string(game::GlobalManager::Instance().skinID);
+    s.Require("Screw").GetComponent<engine::SpriteRenderer>()->sprite = "Texture/Screw/" + c;
+    s.Require("Screw/Cross").GetComponent<engine::SpriteRenderer>()->sprite =
+        "Texture/Screw/Cross/" + skin + "/" + c + "-Cross";
+    s.Require("Bottom").GetComponent<engine::SpriteRenderer>()->sprite = "Texture/Screw/" + c + "-Bottom";
+}
+
+void GameCtrl::RandomAllScrewColor() {
+    auto& manager = *planeGroup->GetComponent<PlaneManager>();
+    const auto a = int(manager.firstProgress * float(screwList.size()));
+    std::vector<ObjRef> all = screwList;
+    const int firstId = engine::Random::Range(kColorCount);
+    if (manager.firstColorNum != 0 && a != 0) {
+        const int a3 = a / 3 * 3;
+        engine::Log::Write("Range" + std::to_string(a3));
+        RandomScrewColor(std::vector<ObjRef>(all.begin(), all.begin() + a3), manager.firstColorNum, firstId);
+        all.erase(all.begin(), all.begin() + a3);
+    }
+    if (!all.empty()) RandomScrewColor(std::move(all), manager.colorNum, firstId);
+}
+
+void GameCtrl::RandomScrewColor(std::vector<ObjRef> list, int n, int firstId) {
+    RandomList(list);
+    const int q = int(list.size()) / n;
+    int r = q / 3 * 3;
+    if (r == 0) r = 3;
+    if (list.empty()) return;
+    int k = 0;
+    int next = firstId;
+    size_t at = 0;
+    while (at < list.size()) {
+        const int color = next <= 9 ? next : 0;
+        const size_t m = std::min(size_t(r), list.size() - at);
+        for (size_t i = 0; i < m; ++i) SetScrewColor(*list[at + i], ColorState(color));
+        ++k;
+        if (k == n) {
+            k = 0;
+            next = firstId;
+        } else {
+            next = color + 1;
+        }
+        at += m;
+    }
+}
+
+void GameCtrl::SetGuideScrewColor() {
+    for (size_t i = 0; i < screwList.size(); ++i)
+        SetScrewColor(*screwList[i], i < 3 ? ColorState::Red : i < 6 ? ColorState::Green : ColorState::Blue);
+}
+
+}  // namespace board

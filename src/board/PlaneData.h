@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/SceneObject.h"
+
+namespace board {
+
+// One plane: the screws that pin it, and its release when they leave.
+class PlaneData : public engine::Component {
+public:
+    std::vector<engine::ObjRef> screwList;
+    engine::ObjRef planeManager;
+    engine::ObjRef myGroup;
+
+    void AddScrew(engine::SceneObject& screw) { screwList.push_back(screw.Ref()); }
+    void LoseScrew(engine::SceneObject& screw);
+    void CheckScrewNum();
+    void ConnectScrewBody(engine::SceneObject& screw);
+    void ConnectAllScrewBody();
+
+protected:
+    void OnStart() override;
+};
+
+}  // namespace board

@@ -1,0 +1,206 @@
+#include "board/ScrewData.h"
+
+#include "board/BoxData.h"
+#include "board/GameCtrl.h"
+#include "board/PlaneData.h"
+#include "engine/io/Haptics.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/World.h"
+#include "state/GlobalManager.h"
+
+namespace board {
+using engine::SceneObject;
+
+namespace {
+void SetOrder(SceneObject* o, int order) {
+    if (!o) return;
+    if (auto* s = o->GetComponent<engine::SpriteRenderer>()) s->sortingOrder = order;
+    if (auto* p = o->GetComponent<engine::ParticleSystem>()) p->sortingOrder = order;
+}
+
+int OrderOf(const SceneObject* o) {
+    auto* s = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
+    return s ? s->sortingOrder : 0;
+}
+}  // namespace
+
+// ---- contacts and blocking -------------------------------------------------------
+
+void ScrewData::OnContactBegin(SceneObject&) { RefreshContactSample(); }
+void ScrewData::OnContactEnd(SceneObject&) { RefreshContactSample(); }
+
+void ScrewData::RefreshContactSample() {
+    allColliderObj.clear();
+    const engine::Vec3 p = Object().Position();
+    for (auto* c : GetWorld().Physics().OverlapCircle(p.XY(), kSampleRadius)) allColliderObj.push_back(c->Object().Ref());
+}
+
+bool ScrewData::CanMove() const {
+    SceneObject* parent = Object().Parent();
+    if (!NameHas(parent, "Plane")) return true;
+    SceneObject* base = parent->Find("Base");
+    if (!base) return true;
+    const int ownLayer = base->Layer();
+    for (auto& ref : allColliderObj) {
+        SceneObject* o = ref.Get();
+        if (o && o->Layer() < ownLayer && NameHas(o, "Base")) return false;
+    }
+    return true;
+}
+
+// ---- the journey ---------------------------------------------------------------
+
+SceneObject* ScrewData::FrontTarget() {
+    while (!moveTargetList.empty()) {
+        if (SceneObject* t = moveTargetList.front().Get()) return t;
+        moveTargetList.erase(moveTargetList.begin());
+    }
+    return nullptr;
+}
+
+void ScrewData::PopFrontTarget() {
+    if (!moveTargetList.empty()) moveTargetList.erase(moveTargetList.begin());
+}
+
+void ScrewData::StartMove(SceneObject& target) {
+    moveTargetList.push_back(target.Ref());
+    GetWorld().Instantiate("Prefab/Sound/ScrewUp");
+    if (game::GlobalManager::Instance().GetShake() == 1) engine::Haptics::Pulse();
+    if (moveTargetList.size() == 1) PrepareMove(target);
+}
+
+void ScrewData::PrepareMove(SceneObject& target) {
+    SceneObject& self = Object();
+    // A screw continuing from the backup group into a box hurries: the box has
+    // already counted it.
+    if (self.Parent() && NameHas(&self.Root(), "BackUpScrewGroup") && NameHas(&target.Root(), "Box")) {
+        if (auto* anim = self.GetComponent<engine::Animator>()) anim->speed = 10;
+        moveTime /= 10;
+    }
+    ChangeScrewOrder(1000);
+    if (auto* c = self.GetComponent<engine::CircleCollider2D>()) c->SetEnabled(false);
+    if (SceneObject* parent = self.Parent(); NameHas(parent, "Plane")) {
+        if (auto* plane = parent->GetComponent<PlaneData>()) plane->LoseScrew(self);
+        self.SetParent(nullptr, true);
+    }
+    if (nowMoveType == MoveType::Normal) self.SetParent(target.Parent(), true);
+    startAction = true;
+    if (nowMoveType == MoveType::BackUpScrew) {
+        SetHinge(false);
+        MoveOver();
+        CheckGameLose();
+        return;
+    }
+    self.GetComponent<engine::Animator>()->Play("ScrewUp", 0);
+}
+
+void ScrewData::MoveScrew() {
+    isMove = true;
+    SetHinge(false);
+    MoveAction();
+}
+
+void ScrewData::MoveAction() {
+    SceneObject* target = FrontTarget();
+    if (!target) {
+        isMove = false;
+        startAction = false;
+        return;
+    }
+    GetWorld().GetTweens().MoveTo(Object(), target->Position(), {.duration = moveTime, .onComplete = [this] {
+                                                                     isMove = false;
+                                                                     if (nowMoveType == MoveType::BackUpScrew)
+                                                                         MoveOver();
+                                                                     else
+                                                                         Object().GetComponent<engine::Animator>()->Play("ScrewDown");
+                                                                     CheckGameLose();
+                                                                 }});
+}
+
+void ScrewData::PlayMoveDownSound() {
+    SceneObject* target = FrontTarget();
+    if (!target || NameHas(&target->Root(), "BackUpScrewGroup")) return;
+    GetWorld().Instantiate("Prefab/Sound/ScrewDown");
+    GetWorld().Instantiate("Prefab/FX/ClickFX").SetPosition(Object().Position());
+}
+
+void ScrewData::MoveOver() {
+    SceneObject* target = FrontTarget();
+    SceneObject& self = Object();
+    if (!target) {
+        startAction = false;
+        return;
+    }
+    if (nowMoveType != MoveType::Normal) self.SetParent(target->Parent(), true);
+    startAction = false;
+    if (NameHas(&target->Root(), "BackUpScrewGroup")) {
+        self.SetParent(target, true);
+        PopFrontTarget();
+        // Claimed by a box while on its way here: go on into that box.
+        if (SceneObject* next = FrontTarget()) PrepareMove(*next);
+        return;
+    }
+    ChangeScrewOrder(OrderOf(target->Parent()) + 2);
+    if (SceneObject* grand = self.Parent() ? self.Parent()->Parent() : nullptr; NameHas(grand, "Box"))
+        if (auto* box = grand->GetComponent<BoxData>()) box->AddScrewObj(self);
+    PopFrontTarget();
+    if (SceneObject* next = FrontTarget()) PrepareMove(*next);
+}
+
+void ScrewData::SetHinge(bool on) {
+    if (auto* hinge = Object().GetComponent<engine::HingeJoint2D>()) hinge->enabled = on;
+}
+
+void ScrewData::CheckGameLose() {
+    if (auto* ctrl = gameCtrl.Get())
+        if (auto* c = ctrl->GetComponent<GameCtrl>()) c->CheckGameLose();
+}
+
+void ScrewData::OnUpdate() {
+    if (!isMove && !startAction && isBeDestroy) Object().Destroy();
+}
+
+bool ScrewData::OnMessage(std::string_view message, const std::string&) {
+    if (message == "MoveScrew") MoveScrew();
+    else if (message == "PlayMoveDownSound") PlayMoveDownSound();
+    else if (message == "MoveOver") MoveOver();
+    else return false;
+    return true;
+}
+
+// ---- draw order and ice --------------------------------------------------------
+
+void ScrewData::ChangeScrewOrder(int order) {
+    SceneObject& self = Object();
+    SetOrder(self.Find("Screw"), order);
+    SetOrder(self.Find("Bottom"), order - 1);
+    SetOrder(self.Find("Screw/Cross"), order + 1);
+    if (SceneObject* ice = self.Find("Ice")) {
+        for (auto* stage : ice->Children()) SetOrder(stage, order + 2);
+        SetOrder(ice, order + 3);
+    }
+}
+
+void ScrewData::BeIceScrew() {
+    iceTime = 3;
+    Object().Require("Ice").SetActive(true);
+}
+
+void ScrewData::MinusIceTime() {
+    const int old = iceTime;
+    --iceTime;
+    SceneObject& ice = Object().Require("Ice");
+    if (iceTime <= 0) {
+        ice.SetActive(false);
+    } else {
+        if (auto* s = ice.Find(std::to_string(old))) s->SetActive(false);
+        if (auto* s = ice.Find(std::to_string(iceTime))) s->SetActive(true);
+    }
+    SceneObject& fx = GetWorld().Instantiate("Prefab/FX/IceBreakFX");
+    fx.SetPosition(Object().Position());
+    SetOrder(&fx, OrderOf(Object().Find("Screw/Cross")) + 3);
+}
+
+}  // namespace board

@@ -1,0 +1,58 @@
+#pragma once
+#include <vector>
+
+#include "board/ColorState.h"
+#include "engine/scene/SceneObject.h"
+
+namespace board {
+
+enum class MoveType : int32_t { Normal = 0, OutScrew = 1, BackUpScrew = 2 };
+
+// One screw: whether it may be tapped, its journey through queued legs (lift,
+// flight, landing, arrival), its draw orders and its ice.
+class ScrewData : public UnitData {
+public:
+    bool isMove = false;
+    bool startAction = false;
+    bool isBeDestroy = false;
+    float moveTime = 0.15f;
+    int32_t iceTime = 0;
+    std::vector<engine::ObjRef> allColliderObj;
+    std::vector<engine::ObjRef> moveTargetList;
+    engine::ObjRef gameCtrl;
+    MoveType nowMoveType = MoveType::Normal;
+
+    static constexpr float kSampleRadius = 0.4f;
+
+    void StartMove(engine::SceneObject& target);
+    void MoveScrew();
+    void PlayMoveDownSound();
+    void MoveOver();
+    void ChangeScrewOrder(int order);
+    bool CanMove() const;
+    void BeIceScrew();
+    void MinusIceTime();
+    bool IsIce() const { return iceTime > 0; }
+
+protected:
+    void OnUpdate() override;
+    void OnContactBegin(engine::SceneObject& other) override;
+    void OnContactEnd(engine::SceneObject& other) override;
+    bool OnMessage(std::string_view message, const std::string& argument) override;
+
+private:
+    void PrepareMove(engine::SceneObject& target);
+    void MoveAction();
+    void RefreshContactSample();
+    void SetHinge(bool on);
+    void CheckGameLose();
+    engine::SceneObject* FrontTarget();  // drops targets that no longer exist
+    void PopFrontTarget();
+};
+
+// Whether an object's name contains a marker ("Plane", "Box", "OutPoint", "Base").
+inline bool NameHas(const engine::SceneObject* o, std::string_view marker) {
+    return o && o->Name().find(marker) != std::string::npos;
+}
+
+}  // namespace board

@@ -1,0 +1,146 @@
+#include "content/play/BoardState.h"
+
+#include <algorithm>
+
+#include "board/BoxData.h"
+#include "board/GameCtrl.h"
+#include "board/GroupData.h"
+#include "board/OutPointData.h"
+#include "board/PlaneManager.h"
+#include "board/ScrewData.h"
+#include "playui/GameUI.h"
+#include "state/GlobalManager.h"
+
+namespace content {
+using engine::ObjRef;
+using engine::SceneObject;
+using nlohmann::json;
+
+namespace {
+bool Contains(const std::vector<ObjRef>& list, const SceneObject* o) {
+    return std::any_of(list.begin(), list.end(), [&](const ObjRef& r) { return r.Get() == o; });
+}
+
+const char* Where(const board::GameCtrl& ctrl, SceneObject& s) {
+    auto& data = *s.GetComponent<board::ScrewData>();
+    if (!Contains(ctrl.screwList, &s)) return "removed";
+    if (data.startAction || data.isMove) return "flying";
+    SceneObject* parent = s.Parent();
+    SceneObject* grand = parent ? parent->Parent() : nullptr;
+    if (board::NameHas(parent, "Plane")) return "plane";
+    if (board::NameHas(grand, "Box")) return "box";
+    if (board::NameHas(grand, "OutPoint")) return "outpoint";
+    if (board::NameHas(&s.Root(), "BackUpScrewGroup")) return "backup";
+    return "flying";
+}
+
+json ScrewIds(const board::GameCtrl& ctrl, const std::vector<ObjRef>& list) {
+    json ids = json::array();
+    for (auto& ref : list) {
+        const auto& all = ctrl.AllScrews();
+        auto it = std::find_if(all.begin(), all.end(), [&](const ObjRef& r) { return r == ref; });
+        if (it != all.end()) ids.push_back(it - all.begin());
+    }
+    return ids;
+}
+
+json Screws(board::GameCtrl& ctrl) {
+    json screws = json::array();
+    const auto& all = ctrl.AllScrews();
+    for (size_t id = 0; id < all.size(); ++id) {
+        SceneObject* s = all[id].Get();
+        json entry{{"id", id}};
+        if (!s) {
+            entry.update({{"color", nullptr}, {"where", "removed"}, {"group", nullptr}, {"ice", 0}, {"free", false}});
+            screws.push_back(entry);
+            continue;
+        }
+        auto& data = *s->GetComponent<board::ScrewData>();
+        const char* where = Where(ctrl, *s);
+        entry["color"] = board::ColorName(data.NowColor);
+        entry["where"] = where;
+        entry["group"] = std::string_view(where) == "plane" ? json(s->Parent()->Parent()->SiblingIndex()) : json(nullptr);
+        entry["ice"] = data.iceTime;
+        entry["free"] = ctrl.WouldAcceptTap(*s);
+        screws.push_back(entry);
+    }
+    return screws;
+}
+
+json Boxes(const board::GameCtrl& ctrl) {
+    json boxes = json::array();
+    for (SceneObject* box : ctrl.LiveBoxes()) {
+        auto& data = *box->GetComponent<board::BoxData>();
+        boxes.push_back({{"pos", data.posID},
+                         {"color", board::ColorName(data.NowColor)},
+                         {"claimed", data.nowScrewNum},
+                         {"arrived", data.screwList.size()}});
+    }
+    return boxes;
+}
+
+json OutPoints(const board::GameCtrl& ctrl) {
+    json points = json::array();
+    for (SceneObject* p : ctrl.OutPoints()) {
+        const ObjRef& screw = p->GetComponent<board::OutPointData>()->screwObj;
+        json ids = screw ? ScrewIds(ctrl, {screw}) : json::array();
+        points.push_back(ids.empty() ? json(nullptr) : ids[0]);
+    }
+    return points;
+}
+
+json Groups(const board::GameCtrl& ctrl) {
+    json groups = json::array();
+    SceneObject* root = ctrl.planeGroup.Get();
+    if (!root) return groups;
+    for (SceneObject* g : root->GetComponent<board::PlaneManager>()->Groups())
+        groups.push_back(g->GetComponent<board::GroupData>()->planeList.size());
+    return groups;
+}
+
+json Record() {
+    auto& g = game::GlobalManager::Instance();
+    return {{"nowLevel", g.nowLevel},
+            {"addOutPointNum", g.addOutPointNum},
+            {"destroyPlaneNum", g.destroyPlaneNum},
+            {"clearOutPointNum", g.clearOutPointNum},
+            {"skinID", g.skinID},
+            {"taskEarnNum", g.taskEarnNum}};
+}
+
+json OpenWindows(engine::World& world) {
+    json open = json::array();
+    if (auto* hud = world.FindComponent<playui::GameUI>())
+        for (SceneObject* c : hud->Object().Children())
+            if (c->ActiveSelf() && !c->IsDestroyed() && (c->Name().starts_with("Win_") || c->Name().ends_with("UI")))
+                open.push_back(c->Name());
+    for (SceneObject* top : world.TopLevelObjects())
+        if (!top->IsDestroyed() && top->Name().ends_with("_Massage")) open.push_back(top->Name());
+    return open;
+}
+}  // namespace
+
+json BoardStateJson(engine::World& world) {
+    json state;
+    state["frame"] = world.GetTime().frameCount;
+    state["record"] = Record();
+    state["windows"] = OpenWindows(world);
+    auto* ctrl = world.FindComponent<board::GameCtrl>();
+    auto* hud = world.FindComponent<playui::GameUI>();
+    state["lost"] = hud && hud->Object().Find("Win_Lose") && hud->Object().Find("Win_Lose")->ActiveSelf();
+    state["progress"] = hud ? hud->ShownProgress() : 0;
+    if (!ctrl) return state;
+    state["level"] = game::GlobalManager::Instance().nowLevel - (ctrl->IsWon() ? 1 : 0);
+    state["won"] = ctrl->IsWon();
+    state["screws"] = Screws(*ctrl);
+    state["boxes"] = Boxes(*ctrl);
+    state["outPoints"] = OutPoints(*ctrl);
+    state["backup"] = ScrewIds(*ctrl, ctrl->backUpScrewList);
+    state["limitBoxNum"] = ctrl->limitBoxNum;
+    state["maxOutPointNum"] = ctrl->maxOutPointNum;
+    state["groups"] = Groups(*ctrl);
+    state["choosePlane"] = ctrl->isChoosePlane;
+    return state;
+}
+
+}  // namespace content

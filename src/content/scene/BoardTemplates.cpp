@@ -1,0 +1,158 @@
+// Templates of the board: level, screw, box, out point, guide pointer.
+#include "board/BoxData.h"
+#include "board/OutPointData.h"
+#include "board/ScrewData.h"
+#include "content/scene/GameContent.h"
+#include "content/scene/Layout.h"
+#include "engine/io/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Animator.h"
+
+namespace content {
+using engine::SceneObject;
+using engine::Vec3;
+using engine::World;
+
+namespace {
+constexpr float kLiftSeconds = 0.1f;
+constexpr float kLiftHeight = 0.12f;
+constexpr float kLiftScale = 0.18f;
+
+engine::SpriteRenderer& Sprite(SceneObject& o, std::string path, engine::Vec2 size, int order = 0) {
+    auto& s = o.AddComponent<engine::SpriteRenderer>();
+    s.sprite = std::move(path);
+    s.size = size;
+    s.sortingOrder = order;
+    return s;
+}
+
+// The head rises and grows while lifting, and settles back when landing.
+void PoseLift(SceneObject& screw, float amount) {
+    const float k = std::clamp(amount, 0.0f, 1.0f);
+    if (SceneObject* head = screw.Find("Screw")) {
+        head->SetLocalPosition({0, kLiftHeight * k, 0});
+        head->SetLocalScale({1 + kLiftScale * k, 1 + kLiftScale * k, 1});
+    }
+}
+
+SceneObject& BuildScrew(World& w) {
+    SceneObject& root = w.CreateObject("Screw");
+    root.SetTag("Screw");
+    root.SetLayer(layout::kScrewLayer);
+    const engine::Vec2 size{layout::kScrewSize, layout::kScrewSize};
+    SceneObject& head = w.CreateObject("Screw", &root);
+    Sprite(head, "Texture/Screw/Red", size);
+    Sprite(w.CreateObject("Cross", &head), "Texture/Screw/Cross/0/Red-Cross", size);
+    Sprite(w.CreateObject("Bottom", &root), "Texture/Screw/Red-Bottom", size);
+    SceneObject& ice = w.CreateObject("Ice", &root);
+    auto& frost = ice.AddComponent<engine::ParticleSystem>();
+    frost.startColor = {1, 1, 1, 0.255f};
+    frost.loop = true;
+    frost.burst = 3;
+    frost.lifetime = 1.2f;
+    frost.speed = 0.3f;
+    for (int stage = 1; stage <= 3; ++stage) {
+        SceneObject& s = w.CreateObject(std::to_string(stage), &ice);
+        Sprite(s, "Texture/Ice/" + std::to_string(stage), {0.8f, 0.8f});
+        s.SetActive(stage == 3);
+    }
+    ice.SetActive(false);
+
+    root.AddComponent<engine::Rigidbody2D>().bodyType = engine::BodyType::Kinematic;
+    auto& shape = root.AddComponent<engine::CircleCollider2D>();
+    shape.radius = layout::kScrewRadius;
+    shape.isTrigger = true;
+    root.AddComponent<engine::HingeJoint2D>();
+    auto& anim = root.AddComponent<engine::Animator>();
+    anim.AddState({.name = "ScrewUp",
+                   .length = kLiftSeconds,
+                   .events = {{kLiftSeconds, "MoveScrew"}},
+                   .pose = [](SceneObject& s, float t) { PoseLift(s, t / kLiftSeconds); }});
+    anim.AddState({.name = "ScrewDown",
+                   .length = kLiftSeconds,
+                   .events = {{kLiftSeconds * 0.5f, "PlayMoveDownSound"}, {kLiftSeconds, "MoveOver"}},
+                   .pose = [](SceneObject& s, float t) { PoseLift(s, 1 - t / kLiftSeconds); }});
+    root.AddComponent<board::ScrewData>();
+    return root;
+}
+
+SceneObject& BuildBox(World& w) {
+    SceneObject& root = w.CreateObject("Box");
+    SceneObject& base = w.CreateObject("Base", &root);
+    Sprite(base, "Texture/Box/0/Red", layout::kBoxSize, layout::kBoxOrder);
+    for (int i = 0; i < 3; ++i)
+        w.CreateObject("Slot" + std::to_string(i), &base).SetLocalPosition({layout::kSlotSpacing * float(i - 1), 0.02f, -0.01f});
+    SceneObject& cover = w.CreateObject("Cover", &base);
+    for (int i = 1; i <= 3; ++i) {
+        auto& lid = Sprite(w.CreateObject(std::to_string(i), &cover), "", layout::kBoxSize, layout::kBoxOrder + 10 + i);
+        lid.color.a = 0;
+    }
+    // Close: the lid slides shut in three frames of art, then the box rises away.
+    constexpr float kLength = 0.9f;
+    auto& anim = root.AddComponent<engine::Animator>();
+    anim.AddState({.name = "BoxCloseUp",
+                   .length = kLength,
+                   .events = {{0.45f, "AniComplete"}, {kLength, "DestroyBox"}},
+                   .pose = [](SceneObject& box, float t) {
+                       for (int i = 1; i <= 3; ++i)
+                           if (auto* lid = box.Find("Base/Cover/" + std::to_string(i)))
+                               lid->GetComponent<engine::SpriteRenderer>()->color.a =
+                                   t >= 0.08f * float(i) ? (i == 3 || t < 0.08f * float(i + 1) ? 1.0f : 0.0f) : 0.0f;
+                       const float rise = std::clamp((t - 0.35f) / (kLength - 0.35f), 0.0f, 1.0f);
+                       if (auto* body = box.Find("Base")) {
+                           body->SetLocalPosition({0, 3.0f * rise * rise, 0});
+                           const float shrink = 1 - 0.3f * rise;
+                           body->SetLocalScale({shrink, shrink, 1});
+                       }
+                   }});
+    root.AddComponent<board::BoxData>();
+    return root;
+}
+
+SceneObject& BuildOutPoint(World& w) {
+    SceneObject& root = w.CreateObject("OutPoint");
+    root.AddComponent<board::OutPointData>();
+    SceneObject& base = w.CreateObject("Base", &root);
+    Sprite(base, "Texture/OutPoint/Base", {layout::kOutPointSize, layout::kOutPointSize}, layout::kOutPointOrder);
+    w.CreateObject("Point", &base).SetLocalPosition({0, 0, -0.01f});
+    return root;
+}
+
+SceneObject& BuildGuidePointer(World& w) {
+    SceneObject& root = w.CreateObject("Guide");
+    SceneObject& hand = w.CreateObject("Hand", &root);
+    Sprite(hand, "Texture/UI/TipMark", {0.5f, 0.5f}, layout::kFxOrder);
+    auto& anim = root.AddComponent<engine::Animator>();
+    anim.playOnStart = true;
+    anim.AddState({.name = "Point", .length = 0.8f, .pose = [](SceneObject& g, float t) {
+                       const float bob = 0.25f + 0.15f * std::sin(t / 0.8f * 6.2831853f);
+                       if (auto* h = g.Find("Hand")) h->SetLocalPosition({0.25f, bob, 0});
+                   },
+                   .loop = true});
+    return root;
+}
+}  // namespace
+
+void RegisterBoardTemplates(World& world, LevelLibrary& levels) {
+    world.RegisterTemplate("Prefab/Screw/Screw", BuildScrew);
+    world.RegisterTemplate("Prefab/Box/Box", BuildBox);
+    world.RegisterTemplate("Prefab/OutPoint/OutPoint", BuildOutPoint);
+    world.RegisterTemplate("Prefab/Guide/Guide", BuildGuidePointer);
+    world.RegisterTemplatePrefix("Prefab/Level/", [&levels](World& w, std::string_view number) -> SceneObject& {
+        int level = 0;
+        try {
+            level = std::stoi(std::string(number));
+        } catch (const std::exception&) {
+            throw LevelError("\"Prefab/Level/" + std::string(number) + "\": not a level number");
+        }
+        try {
+            return BuildLevel(w, levels.Load(level));
+        } catch (const std::exception& e) {
+            levels.SetLastError(e.what());
+            throw;
+        }
+    });
+}
+
+}  // namespace content

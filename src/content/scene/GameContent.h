@@ -1,0 +1,16 @@
+#pragma once
+#include "content/scene/LevelLibrary.h"
+#include "engine/scene/World.h"
+
+namespace content {
+
+// Registers every scene, template and material the game loads by name.
+// The level library must outlive the world's use of "Prefab/Level/…".
+void RegisterGameContent(engine::World& world, LevelLibrary& levels);
+
+void RegisterBoardTemplates(engine::World& world, LevelLibrary& levels);
+void RegisterEffectTemplates(engine::World& world);
+void RegisterInterfaceTemplates(engine::World& world);
+void BuildGameScene(engine::World& world);
+
+}  // namespace content

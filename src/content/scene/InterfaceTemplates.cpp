@@ -1,0 +1,48 @@
+// Interface templates: message windows, the guide overlay, the end screen.
+#include "content/scene/GameContent.h"
+#include "content/scene/UiBuild.h"
+#include "engine/io/Localization.h"
+
+namespace content {
+using engine::SceneObject;
+using engine::World;
+
+namespace {
+std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
+
+// A message with an OK button that closes it.
+SceneObject& BuildMessage(World& w, const char* name, const char* textPath) {
+    SceneObject& root = ui::Window(w, nullptr, name, {860, 560});
+    SceneObject& panel = root.Require("Window");
+    SceneObject* textParent = std::string_view(textPath).starts_with("Window/") ? &panel : &root;
+    ui::Text(w, textParent, "Text", {.position = {0, 60}, .size = {760, 300}}, "", 52, {0.25f, 0.2f, 0.3f, 1});
+    ui::Button(w, &panel, "Button_Close", {.position = {0, -170}, .size = {360, 120}}, L("Button_OK"),
+               [&root] { root.Destroy(); });
+    return root;
+}
+}  // namespace
+
+void RegisterInterfaceTemplates(World& world) {
+    world.RegisterTemplate("Prefab/UI/Win_Massage", [](World& w) -> SceneObject& {
+        return BuildMessage(w, "Win_Massage", "Text");
+    });
+    world.RegisterTemplate("Prefab/UI/Warning_Massage", [](World& w) -> SceneObject& {
+        return BuildMessage(w, "Warning_Massage", "Window/Text");
+    });
+    world.RegisterTemplate("Prefab/UI/GuideUI", [](World& w) -> SceneObject& {
+        SceneObject& root = ui::Node(w, nullptr, "GuideUI", ui::kFill);
+        auto& hint = ui::Text(w, &root, "Text", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 120}}, L("Guide_Text"), 56);
+        hint.raycastTarget = false;
+        return root;
+    });
+    world.RegisterTemplate("Prefab/UI/EndUI", [](World& w) -> SceneObject& {
+        SceneObject& root = ui::Window(w, nullptr, "EndUI", {860, 700});
+        SceneObject& panel = root.Require("Window");
+        ui::Text(w, &panel, "Text", {.position = {0, 100}, .size = {760, 300}}, L("End_Text"), 56,
+                 {0.25f, 0.2f, 0.3f, 1});
+        ui::Button(w, &panel, "Button_Back", {.position = {0, -220}, .size = {420, 130}}, L("Button_Back"), nullptr);
+        return root;
+    });
+}
+
+}  // namespace content

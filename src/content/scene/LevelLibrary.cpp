@@ -1,0 +1,75 @@
+#include "content/scene/LevelLibrary.h"
+
+#include <filesystem>
+
+#include "board/GroupData.h"
+#include "board/PlaneData.h"
+#include "board/PlaneManager.h"
+#include "board/PointData.h"
+#include "content/scene/Layout.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
+
+namespace content {
+using engine::SceneObject;
+
+std::string LevelLibrary::PathOf(int level) const {
+    if (auto it = overrides.find(level); it != overrides.end()) return it->second;
+    return (std::filesystem::path(folder) / (std::to_string(level) + ".json")).string();
+}
+
+LevelData LevelLibrary::Load(int level) const {
+    const std::string path = PathOf(level);
+    if (!std::filesystem::exists(path)) throw LevelError(path + ": level " + std::to_string(level) + " does not exist");
+    return LoadLevelFile(path);
+}
+
+namespace {
+void BuildPlane(engine::World& world, SceneObject& group, const PlaneDef& def) {
+    SceneObject& plane = world.CreateObject(def.name, &group);
+    plane.SetLocalPosition({def.position.x, def.position.y, 0});
+    plane.SetLocalEuler({0, 0, def.rotation});
+    plane.AddComponent<board::PlaneData>();
+
+    SceneObject& base = world.CreateObject("Base", &plane);
+    base.SetTag("Plane");
+    auto& body = base.AddComponent<engine::SpriteRenderer>();
+    body.polygon = def.outline;
+    base.AddComponent<engine::Rigidbody2D>();
+    base.AddComponent<engine::PolygonCollider2D>().points = def.outline;
+
+    SceneObject& gray = world.CreateObject("Base-Gray", &plane);
+    auto& silhouette = gray.AddComponent<engine::SpriteRenderer>();
+    silhouette.polygon = def.outline;
+    silhouette.color = layout::kSilhouette;
+
+    for (size_t i = 0; i < def.holes.size(); ++i) {
+        SceneObject& hole = world.CreateObject("Point" + std::to_string(i), &base);
+        hole.SetLocalPosition({def.holes[i].position.x, def.holes[i].position.y, 0});
+        auto& sprite = hole.AddComponent<engine::SpriteRenderer>();
+        sprite.sprite = "Texture/Plane/Hole";
+        sprite.size = {layout::kHoleSize, layout::kHoleSize};
+        hole.AddComponent<board::PointData>().isIceScrew = def.holes[i].isIceScrew;
+    }
+}
+}  // namespace
+
+SceneObject& BuildLevel(engine::World& world, const LevelData& level) {
+    SceneObject& root = world.CreateObject("Level");
+    auto& manager = root.AddComponent<board::PlaneManager>();
+    manager.colorNum = level.colorNum;
+    manager.firstProgress = level.firstProgress;
+    manager.firstColorNum = level.firstColorNum;
+    for (const GroupDef& g : level.groups) {
+        SceneObject& group = world.CreateObject(g.name, &root);
+        group.AddComponent<board::GroupData>();
+        for (const PlaneDef& p : g.planes) BuildPlane(world, group, p);
+    }
+    // Stored levels carry their authored data; the prepared tree (bands, orders,
+    // depths, materials) follows from it, so it is rebuilt by the same preparation.
+    manager.InitAllPlane();
+    return root;
+}
+
+}  // namespace content

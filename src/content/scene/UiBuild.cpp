@@ -1,0 +1,60 @@
+#include "content/scene/UiBuild.h"
+
+#include <algorithm>
+
+#include "engine/scene/Animator.h"
+
+namespace content::ui {
+using engine::SceneObject;
+
+SceneObject& Node(engine::World& w, SceneObject* parent, std::string name, Place place) {
+    SceneObject& o = w.CreateObject(std::move(name), parent);
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.anchorMin = place.anchorMin;
+    rt.anchorMax = place.anchorMax;
+    rt.anchoredPosition = place.position;
+    rt.sizeDelta = place.size;
+    return o;
+}
+
+engine::UIImage& Image(engine::World& w, SceneObject* parent, std::string name, Place place, std::string sprite,
+                       engine::Color color) {
+    auto& image = Node(w, parent, std::move(name), place).AddComponent<engine::UIImage>();
+    image.sprite = std::move(sprite);
+    image.color = color;
+    return image;
+}
+
+engine::UIText& Text(engine::World& w, SceneObject* parent, std::string name, Place place, std::string text,
+                     float fontSize, engine::Color color) {
+    auto& t = Node(w, parent, std::move(name), place).AddComponent<engine::UIText>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    return t;
+}
+
+engine::UIButton& Button(engine::World& w, SceneObject* parent, std::string name, Place place, std::string label,
+                         std::function<void()> onClick, std::string sprite) {
+    auto& image = Image(w, parent, std::move(name), place, std::move(sprite));
+    SceneObject& o = image.Object();
+    if (!label.empty()) Text(w, &o, "Text", kFill, std::move(label), std::min(64.0f, place.size.y * 0.45f));
+    auto& button = o.AddComponent<engine::UIButton>();
+    if (onClick) button.AddListener(std::move(onClick));
+    return button;
+}
+
+SceneObject& Window(engine::World& w, SceneObject* parent, std::string name, engine::Vec2 size) {
+    SceneObject& dim = Image(w, parent, std::move(name), kFill, "", {0, 0, 0, 0.55f}).Object();
+    SceneObject& panel = Image(w, &dim, "Window", {.size = size}, "Texture/UI/Window").Object();
+    auto& pop = panel.AddComponent<engine::Animator>();
+    pop.AddState({.name = "Open", .length = 0.25f, .pose = [](SceneObject& o, float t) {
+                      const float k = std::clamp(t / 0.25f, 0.0f, 1.0f);
+                      const float u = k - 1;
+                      const float s = 0.8f + 0.2f * (1 + 2.70158f * u * u * u + 1.70158f * u * u);
+                      o.SetLocalScale({s, s, 1});
+                  }});
+    return dim;
+}
+
+}  // namespace content::ui
