@@ -22,7 +22,10 @@ std::string LevelLibrary::PathOf(int level) const {
 LevelData LevelLibrary::Load(int level) const {
     const std::string path = PathOf(level);
     if (!std::filesystem::exists(path)) throw LevelError(path + ": level " + std::to_string(level) + " does not exist");
-    return LoadLevelFile(path);
+    LevelData data = LoadLevelFile(path);
+    if (!data.prepared)
+        throw LevelError(path + ": not prepared for play; run: screwpuzzle-levels prepare " + path);
+    return data;
 }
 
 namespace {

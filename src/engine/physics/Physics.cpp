@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "content/level/PolygonDecompose.h"
+#include "engine/physics/PolygonDecompose.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -26,6 +26,11 @@ bool UsablePiece(const std::vector<b2Vec2>& vs) {
     for (size_t i = 0; i < vs.size(); ++i)
         if (b2DistanceSquared(vs[i], vs[(i + 1) % vs.size()]) < 4 * b2_linearSlop * b2_linearSlop) return false;
     return true;
+}
+
+bool PositionFrozen(const Rigidbody2D& rb) {
+    constexpr int kBoth = Constraints::FreezePositionX | Constraints::FreezePositionY;
+    return (rb.constraints & kBoth) == kBoth;
 }
 
 b2Transform PoseOf(const SceneObject& o) {
@@ -163,8 +168,8 @@ bool PhysicsWorld::LayersCollide(int a, int b) const { return (matrix[size_t(a)]
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     SceneObject& o = rb.Object();
-    const b2Transform pose = PoseOf(o);
     if (!rb.body) {
+        const b2Transform pose = PoseOf(o);
         b2BodyDef def;
         def.position = pose.p;
         def.angle = pose.q.GetAngle();
@@ -172,38 +177,57 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
         rb.body = world.CreateBody(&def);
         rb.syncedPosition = pose.p;
         rb.syncedAngle = def.angle;
+        rb.syncedVersion = o.PoseVersion();
         rb.frozenPosition = pose.p;
+        rb.checkedAt = 0;
+        ++syncKey;
     }
     b2Body& body = *rb.body;
-    const bool positionFrozen =
-        (rb.constraints & (Constraints::FreezePositionX | Constraints::FreezePositionY)) ==
-        (Constraints::FreezePositionX | Constraints::FreezePositionY);
     if (rb.builtType != rb.bodyType || rb.builtConstraints != rb.constraints || rb.builtGravity != rb.gravityScale) {
         static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
+        const bool positionFrozen = PositionFrozen(rb);
         body.SetType(kTypes[int(rb.bodyType)]);
         body.SetFixedRotation((rb.constraints & Constraints::FreezeRotation) != 0);
         body.SetGravityScale(positionFrozen ? 0.0f : rb.gravityScale);
-        if (positionFrozen) rb.frozenPosition = body.GetPosition();
+        if (positionFrozen) {
+            // From here on WriteBack keeps a frozen body still after every step.
+            rb.frozenPosition = body.GetPosition();
+            if (body.GetType() == b2_dynamicBody) body.SetLinearVelocity(b2Vec2(0, 0));
+        }
         body.SetAwake(true);
         rb.builtType = rb.bodyType;
         rb.builtConstraints = rb.constraints;
         rb.builtGravity = rb.gravityScale;
     }
-    const bool want = WantsSimulation(rb) && rb.simulated;
-    if (body.IsEnabled() != want) body.SetEnabled(want);
-
-    const float angle = pose.q.GetAngle();
-    if (b2DistanceSquared(pose.p, rb.syncedPosition) > kPoseEpsilon * kPoseEpsilon ||
-        std::abs(angle - rb.syncedAngle) > kPoseEpsilon) {
-        body.SetTransform(pose.p, angle);
-        rb.syncedPosition = pose.p;
-        rb.syncedAngle = angle;
-        rb.frozenPosition = pose.p;
+    const bool takesPart = rb.enabled && rb.simulated;
+    if (rb.checkedAt != syncKey || rb.checkedTakesPart != takesPart) {
+        const bool want = takesPart && WantsSimulation(rb);
+        if (body.IsEnabled() != want) body.SetEnabled(want);
+        rb.checkedAt = syncKey;
+        rb.checkedTakesPart = takesPart;
     }
-    if (positionFrozen && body.GetType() == b2_dynamicBody) body.SetLinearVelocity(b2Vec2(0, 0));
+
+    // An object that has not moved since the last look needs no pose exchange.
+    if (o.PoseVersion() != rb.syncedVersion) {
+        const b2Transform pose = PoseOf(o);
+        const float angle = pose.q.GetAngle();
+        if (b2DistanceSquared(pose.p, rb.syncedPosition) > kPoseEpsilon * kPoseEpsilon ||
+            std::abs(angle - rb.syncedAngle) > kPoseEpsilon) {
+            body.SetTransform(pose.p, angle);
+            rb.syncedPosition = pose.p;
+            rb.syncedAngle = angle;
+            rb.frozenPosition = pose.p;
+        }
+        rb.syncedVersion = o.PoseVersion();
+    }
 }
 
 void PhysicsWorld::SyncCollider(Collider2D& c) {
+    // A shape of its own static body follows its object's pose: that needs a look every frame.
+    if (c.checkedAt == syncKey && c.checkedEnabled == c.enabled && !c.ownBody) return;
+    c.checkedAt = syncKey;
+    c.checkedEnabled = c.enabled;
+
     Rigidbody2D* rb = c.AttachedBody();
     const bool want = WantsSimulation(c) && (!rb || rb->body);
     if (!want || c.builtOn != rb) DestroyShapes(c);
@@ -217,13 +241,15 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         def.position = pose.p;
         def.angle = pose.q.GetAngle();
         c.ownBody = world.CreateBody(&def);
+        c.ownBodyVersion = o.PoseVersion();
     }
-    if (!rb) {
+    if (!rb && c.ownBodyVersion != o.PoseVersion()) {
         const b2Transform pose = PoseOf(o);
         const b2Transform now = c.ownBody->GetTransform();
         if (b2DistanceSquared(pose.p, now.p) > kPoseEpsilon * kPoseEpsilon ||
             std::abs(pose.q.GetAngle() - now.q.GetAngle()) > kPoseEpsilon)
             c.ownBody->SetTransform(pose.p, pose.q.GetAngle());
+        c.ownBodyVersion = o.PoseVersion();
     }
     if (c.builtLayer != o.Layer()) {
         c.builtLayer = o.Layer();
@@ -245,6 +271,11 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::SyncJoint(HingeJoint2D& j) {
+    if (j.checkedAt == syncKey && j.checkedEnabled == j.enabled && j.checkedBody == j.connectedBody) return;
+    j.checkedAt = syncKey;
+    j.checkedEnabled = j.enabled;
+    j.checkedBody = j.connectedBody;
+
     Rigidbody2D* own = j.Object().GetComponent<Rigidbody2D>();
     Rigidbody2D* other = j.connectedBody.Get();
     const bool want = WantsSimulation(j) && own && own->body && other && other->body;
@@ -287,9 +318,14 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
         if (c->builtOn == &rb) DestroyShapes(*c);
     world.DestroyBody(rb.body);
     rb.body = nullptr;
+    ++syncKey;
 }
 
 void PhysicsWorld::Sync() {
+    if (scene && scene->HierarchyVersion() != seenHierarchy) {
+        seenHierarchy = scene->HierarchyVersion();
+        ++syncKey;
+    }
     for (auto* rb : bodies) SyncBody(*rb);
     for (auto* c : colliders) SyncCollider(*c);
     for (auto* j : joints) SyncJoint(*j);
@@ -305,10 +341,7 @@ void PhysicsWorld::WriteBack() {
     for (auto* rb : bodies) {
         b2Body* body = rb->body;
         if (!body || !body->IsEnabled() || body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
-        const bool positionFrozen =
-            (rb->constraints & (Constraints::FreezePositionX | Constraints::FreezePositionY)) ==
-            (Constraints::FreezePositionX | Constraints::FreezePositionY);
-        if (positionFrozen) {
+        if (PositionFrozen(*rb)) {
             // A frozen body gives back whatever a contact pushed into it.
             if (b2DistanceSquared(body->GetPosition(), rb->frozenPosition) > 0)
                 body->SetTransform(rb->frozenPosition, body->GetAngle());
@@ -326,6 +359,7 @@ void PhysicsWorld::WriteBack() {
         const b2Transform pose = PoseOf(o);
         rb->syncedPosition = pose.p;
         rb->syncedAngle = pose.q.GetAngle();
+        rb->syncedVersion = o.PoseVersion();
     }
 }
 

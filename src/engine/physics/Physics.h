@@ -13,6 +13,7 @@
 namespace engine {
 
 class SceneObject;
+class World;
 class Collider2D;
 class Rigidbody2D;
 class HingeJoint2D;
@@ -35,6 +36,7 @@ constexpr uint32_t kAllLayers = 0xffffffffu;
 // step, dynamic bodies write their pose back to their objects.
 class Rigidbody2D : public Component {
 public:
+    Rigidbody2D() : Component(FrameSteps::None) {}
     BodyType bodyType = BodyType::Dynamic;
     bool simulated = true;
     int constraints = Constraints::None;
@@ -54,6 +56,9 @@ private:
     // The pose last exchanged with the simulation, to tell game moves from physics moves.
     b2Vec2 syncedPosition{0, 0};
     float syncedAngle = 0;
+    uint64_t syncedVersion = 0;  // the object's pose version when last compared
+    uint64_t checkedAt = 0;      // the world's sync key when activity was last looked up
+    bool checkedTakesPart = false;
     b2Vec2 frozenPosition{0, 0};
     BodyType builtType = BodyType::Dynamic;
     int builtConstraints = -1;
@@ -62,6 +67,7 @@ private:
 
 class Collider2D : public Component {
 public:
+    Collider2D() : Component(FrameSteps::None) {}
     bool isTrigger = false;
     Vec2 offset;
     // Which layers this shape pushes and is pushed by; contacts still happen outside them.
@@ -86,7 +92,10 @@ private:
     std::vector<b2Fixture*> fixtures;
     Rigidbody2D* builtOn = nullptr;
     b2Body* ownBody = nullptr;  // a static body when no Rigidbody2D is attached
+    uint64_t ownBodyVersion = 0;  // the object's pose version when ownBody was placed
     int builtLayer = -1;
+    uint64_t checkedAt = 0;  // the world's sync key at the last full check
+    bool checkedEnabled = false;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -110,6 +119,7 @@ protected:
 // Pins this object's body to the connected body (or to the world) at this object's origin.
 class HingeJoint2D : public Component {
 public:
+    HingeJoint2D() : Component(FrameSteps::None) {}
     Handle<Rigidbody2D> connectedBody;
 
 protected:
@@ -121,6 +131,9 @@ private:
     b2Joint* joint = nullptr;
     b2Body* builtA = nullptr;
     b2Body* builtB = nullptr;
+    uint64_t checkedAt = 0;  // the world's sync key at the last full check
+    bool checkedEnabled = false;
+    Handle<Rigidbody2D> checkedBody;
 };
 
 class PhysicsWorld {
@@ -154,6 +167,7 @@ private:
     friend class HingeJoint2D;
     class Listener;
 
+    friend class World;
     void SyncBody(Rigidbody2D& rb);
     void SyncCollider(Collider2D& c);
     void SyncJoint(HingeJoint2D& j);
@@ -175,6 +189,13 @@ private:
     std::vector<Collider2D*> colliders;
     std::vector<HingeJoint2D*> joints;
     std::vector<ContactEvent> events;
+
+    // Most of the scene stands still from frame to frame. The sync key grows whenever
+    // something a shape or joint depends on may have changed (the scene's hierarchy,
+    // activity, layers, or the set of bodies), so unchanged ones are passed over.
+    const World* scene = nullptr;
+    uint64_t seenHierarchy = 0;
+    uint64_t syncKey = 1;
 };
 
 }  // namespace engine

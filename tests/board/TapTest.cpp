@@ -1,0 +1,80 @@
+// Taps: covered and iced screws, the thaw rule, levels past the end.
+#include <gtest/gtest.h>
+
+#include "PlayHarness.h"
+
+namespace {
+struct IceCase {
+    const char* name;
+    int coveredIcedHole;  // -1: the covered hole has no ice
+};
+
+class IceTest : public ::testing::TestWithParam<IceCase> {};
+
+// Screws 0..2 on a top bar; below it a wide bar with holes 3, 4, 5: 4 lies under the bar.
+std::string IceLevel(const TempFolder& folder, std::vector<int> iced) {
+    return WriteLevel(folder,
+                      {{{0, 1, 2.6f, 1, Row(3)}},
+                       {{0, 0.6f, 7, 1.6f, {{-3, 0}, {0, 0}, {3, 0}}, std::move(iced)}}},
+                      2);
+}
+}  // namespace
+
+TEST(Taps, CoveredAndIcedScrewsIgnoreTapsAndOnlyTheFirstEligibleIceThaws) {
+    TempFolder folder;
+    BoardRun run(IceLevel(folder, {0, 2}));
+    run.Do("frames 60");
+    json s = run.State()["screws"];
+    EXPECT_FALSE(s[4]["free"]) << "covered by the top bar";
+    EXPECT_FALSE(s[3]["free"]) << "iced";
+    EXPECT_EQ(s[3]["ice"], 3);
+
+    run.Do("tap 4\ntap 3\nsettle");
+    s = run.State()["screws"];
+    EXPECT_EQ(s[4]["where"], "plane");
+    EXPECT_EQ(s[3]["where"], "plane");
+    EXPECT_EQ(s[3]["ice"], 3) << "a refused tap thaws nothing";
+
+    // Each accepted tap thaws the first iced screw in creation order, one layer.
+    for (int expected : {2, 1, 0}) {
+        run.TapFirstFree([](const json& screw) { return screw["group"] == 0; });
+        run.Do("settle");
+        s = run.State()["screws"];
+        EXPECT_EQ(s[3]["ice"], expected);
+        EXPECT_EQ(s[5]["ice"], 3);
+    }
+    EXPECT_TRUE(s[3]["free"]);
+}
+
+TEST(Taps, ACoveredIcedScrewIsPassedOverByTheThaw) {
+    TempFolder folder;
+    BoardRun run(IceLevel(folder, {1, 2}));  // hole 4 (covered) and hole 5 iced
+    run.Do("frames 60\ntap 0\nsettle");
+    json s = run.State()["screws"];
+    EXPECT_EQ(s[4]["ice"], 3);
+    EXPECT_EQ(s[5]["ice"], 2);
+}
+
+TEST(Taps, PastTheLastLevelThereIsNoBoard) {
+    BoardRun run(Fixture("two_layers.json"), 101);
+    run.Do("frames 60\ntapat 0 1\nsettle");
+    json state = run.State();
+    EXPECT_TRUE(state["screws"].empty());
+    EXPECT_TRUE(state["boxes"].empty());
+    EXPECT_EQ(state["windows"], json::array({"EndUI"}));
+}
+
+TEST(Taps, ABadScriptLineStopsTheRunWithItsNumber) {
+    game::GlobalManager::ResetForTests();
+    TempFolder data;
+    content::PlayOptions options;
+    options.level = 2;
+    options.levelFile = Fixture("two_layers.json");
+    options.dataDir = data.path.string();
+    std::istringstream script("frames 2\n# a comment\ntap 99\nstate\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(content::RunScriptedPlay(options, script, out, err), 2);
+    EXPECT_NE(err.str().find("line 3"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("no screw 99"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+}
