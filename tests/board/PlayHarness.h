@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/play/ScriptedPlay.h"
+#include "engine/scene/World.h"
 #include "state/GlobalManager.h"
 
 using nlohmann::json;

@@ -2,6 +2,7 @@
 #include "board/BoxData.h"
 #include "board/OutPointData.h"
 #include "board/ScrewData.h"
+#include "content/art/ArtMetrics.h"
 #include "content/scene/GameContent.h"
 #include "content/scene/Layout.h"
 #include "engine/io/Log.h"
@@ -54,7 +55,7 @@ SceneObject& BuildScrew(World& w) {
     frost.speed = 0.3f;
     for (int stage = 1; stage <= 3; ++stage) {
         SceneObject& s = w.CreateObject(std::to_string(stage), &ice);
-        Sprite(s, "Texture/Ice/" + std::to_string(stage), {0.8f, 0.8f});
+        Sprite(s, "Texture/Ice/" + std::to_string(stage), size);
         s.SetActive(stage == 3);
     }
     ice.SetActive(false);
@@ -81,8 +82,10 @@ SceneObject& BuildBox(World& w) {
     SceneObject& root = w.CreateObject("Box");
     SceneObject& base = w.CreateObject("Base", &root);
     Sprite(base, "Texture/Box/0/Red", layout::kBoxSize, layout::kBoxOrder);
-    for (int i = 0; i < 3; ++i)
-        w.CreateObject("Slot" + std::to_string(i), &base).SetLocalPosition({layout::kSlotSpacing * float(i - 1), 0.02f, -0.01f});
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vec2 socket = kBoxSlotOffsets[size_t(i)];
+        w.CreateObject("Slot" + std::to_string(i), &base).SetLocalPosition({socket.x, socket.y, -0.01f});
+    }
     SceneObject& cover = w.CreateObject("Cover", &base);
     for (int i = 1; i <= 3; ++i) {
         auto& lid = Sprite(w.CreateObject(std::to_string(i), &cover), "", layout::kBoxSize, layout::kBoxOrder + 10 + i);

@@ -9,17 +9,17 @@ namespace content::layout {
 inline constexpr float kCameraHalfHeight = 8;
 inline constexpr float kBoxRowY = 6.0f;
 inline constexpr float kBoxSpacing = 2.2f;
-inline constexpr engine::Vec2 kBoxSize{2.0f, 0.9f};
-inline constexpr float kSlotSpacing = 0.6f;
+inline constexpr engine::Vec2 kBoxSize{2.125f, 1.1875f};
 inline constexpr float kOutPointY = 4.3f;
 inline constexpr float kOutPointSpacing = 1.2f;
 inline constexpr int kStartOutPoints = 5;
 inline constexpr engine::Vec2 kBackUpPoint{0, -6.1f};
 inline constexpr float kCatcherY = -14;
-inline constexpr float kScrewSize = 0.62f;
+// Sprite sizes follow the art (128 pixels a unit).
+inline constexpr float kScrewSize = 0.75f;
 inline constexpr float kScrewRadius = 0.3f;
-inline constexpr float kHoleSize = 0.5f;
-inline constexpr float kOutPointSize = 0.8f;
+inline constexpr float kHoleSize = 0.625f;
+inline constexpr float kOutPointSize = 0.75f;
 inline constexpr engine::Color kSilhouette{0.62f, 0.64f, 0.68f, 1};
 
 // Collision layers.

@@ -1,0 +1,69 @@
+// Planes and layers: swinging on the last screw, falling into the catcher, a layer
+// dropping out and the next one fading in with its own colour.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "PlayHarness.h"
+#include "engine/scene/World.h"
+
+namespace {
+json PlaneNamed(const json& state, const std::string& name) {
+    for (auto& p : state["planes"])
+        if (p["name"] == name) return p;
+    return nullptr;
+}
+}  // namespace
+
+TEST(Layers, APlaneSwingsOnItsLastScrewFallsAndItsLayerMakesWayForTheNext) {
+    TempFolder folder;
+    // Six one-plane layers of three screws: positions 0-2 shown, 3-4 covered, 5 dormant.
+    BoardRun run(WriteLevel(folder, SideBySide(6, 1, 3), 6));
+    run.Do("wait 1");
+    json state = run.State();
+    std::vector<int> layers;
+    for (auto& p : state["planes"]) layers.push_back(p["layer"]);
+    EXPECT_EQ(layers, (std::vector<int>{6, 7, 8, 9, 9, 9}));
+    EXPECT_FALSE(state["screws"][9]["free"]) << "covered layers cannot be tapped";
+    EXPECT_FALSE(run.World().Find("Level/Group5")->ActiveSelf());
+
+    run.Do("tap 0\nsettle");
+    EXPECT_TRUE(PlaneNamed(run.State(), "Plane0")["pinned"]) << "two screws still pin it";
+    run.Do("tap 1\nsettle\nwait 0.5");
+    json plane = PlaneNamed(run.State(), "Plane0");
+    EXPECT_FALSE(plane["pinned"]);
+    EXPECT_GT(std::abs(plane["rotation"].get<float>()), 10.0f) << "swings on its last screw";
+    EXPECT_EQ(run.State()["groups"], json::array({1, 1, 1, 1, 1, 1}));
+
+    run.Do("tap 2\nsettle");
+    state = run.State();
+    EXPECT_EQ(PlaneNamed(state, "Plane0")["layer"], 10) << "falling";
+    EXPECT_EQ(state["groups"], json::array({1, 1, 1, 1, 1}));
+    layers.clear();
+    for (auto& p : state["planes"])
+        if (p["name"] != "Plane0") layers.push_back(p["layer"]);
+    EXPECT_EQ(layers, (std::vector<int>{6, 7, 8, 9, 9}));
+    auto colours = state["groupColors"];
+    EXPECT_NE(colours[2], colours[0]);
+    EXPECT_NE(colours[2], colours[1]);
+    EXPECT_TRUE(run.World().Find("Group0") != nullptr) << "detached, still falling";
+    EXPECT_TRUE(run.World().Find("Level/Group5")->ActiveSelf()) << "reaches position 4";
+
+    run.Do("wait 3");
+    state = run.State();
+    EXPECT_TRUE(PlaneNamed(state, "Plane0").is_null()) << "the catcher removed it";
+    EXPECT_EQ(run.World().Find("Group0"), nullptr) << "and its group with it";
+    EXPECT_TRUE(state["screws"][9]["free"]) << "the layer now at position 2 can be tapped";
+    EXPECT_GT(PlaneNamed(state, "Plane3")["brightness"].get<float>(), 1.3f) << "faded in";
+}
+
+TEST(Layers, GroupColoursOfTheShownLayersDiffer) {
+    TempFolder folder;
+    const std::string level = WriteLevel(folder, SideBySide(3, 1, 3), 3);
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        BoardRun run(level, 2, seed);
+        run.Do("frames 2");
+        auto c = run.State()["groupColors"];
+        EXPECT_EQ(std::set<int>({c[0], c[1], c[2]}).size(), 3u) << "seed " << seed;
+    }
+}
