@@ -6,6 +6,9 @@
 #include "board/GameCtrl.h"
 #include "board/GroupData.h"
 #include "board/OutPointData.h"
+#include "board/PlaneData.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
 #include "board/PlaneManager.h"
 #include "board/ScrewData.h"
 #include "playui/GameUI.h"
@@ -98,6 +101,38 @@ json Groups(const board::GameCtrl& ctrl) {
     return groups;
 }
 
+// Every plane still in the scene, dropped-out ones too: where it is and how it hangs.
+json Planes(engine::World& world) {
+    json planes = json::array();
+    for (SceneObject* top : world.TopLevelObjects())
+        for (auto* plane : top->GetComponentsInChildren<board::PlaneData>()) {
+            SceneObject& o = plane->Object();
+            if (o.IsDestroyed()) continue;
+            SceneObject& base = o.Require("Base");
+            const auto* body = base.GetComponent<engine::Rigidbody2D>();
+            const engine::Vec3 p = base.Position();
+            planes.push_back({{"name", o.Name()},
+                              {"layer", base.Layer()},
+                              {"pinned", body && body->constraints == engine::Constraints::FreezeAll},
+                              {"screws", plane->screwList.size()},
+                              {"x", p.x},
+                              {"y", p.y},
+                              {"rotation", base.Rotation()},
+                              {"brightness", base.GetComponent<engine::SpriteRenderer>()->material
+                                                 ? base.GetComponent<engine::SpriteRenderer>()->material->GetFloat("_Brightness")
+                                                 : 0.0f}});
+        }
+    return planes;
+}
+
+json GroupColors(const board::GameCtrl& ctrl) {
+    json colors = json::array();
+    if (SceneObject* root = ctrl.planeGroup.Get())
+        for (SceneObject* g : root->GetComponent<board::PlaneManager>()->Groups())
+            colors.push_back(g->GetComponent<board::GroupData>()->colorID);
+    return colors;
+}
+
 json Record() {
     auto& g = game::GlobalManager::Instance();
     return {{"nowLevel", g.nowLevel},
@@ -114,8 +149,9 @@ json OpenWindows(engine::World& world) {
         for (SceneObject* c : hud->Object().Children())
             if (c->ActiveSelf() && !c->IsDestroyed() && (c->Name().starts_with("Win_") || c->Name().ends_with("UI")))
                 open.push_back(c->Name());
-    for (SceneObject* top : world.TopLevelObjects())
-        if (!top->IsDestroyed() && top->Name().ends_with("_Massage")) open.push_back(top->Name());
+    if (SceneObject* canvas = world.Find("Canvas"))
+        for (SceneObject* c : canvas->Children())
+            if (!c->IsDestroyed() && c->ActiveSelf() && c->Name().ends_with("_Massage")) open.push_back(c->Name());
     return open;
 }
 }  // namespace
@@ -139,6 +175,8 @@ json BoardStateJson(engine::World& world) {
     state["limitBoxNum"] = ctrl->limitBoxNum;
     state["maxOutPointNum"] = ctrl->maxOutPointNum;
     state["groups"] = Groups(*ctrl);
+    state["groupColors"] = GroupColors(*ctrl);
+    state["planes"] = Planes(world);
     state["choosePlane"] = ctrl->isChoosePlane;
     return state;
 }

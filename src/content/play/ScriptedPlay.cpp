@@ -23,15 +23,11 @@ namespace content {
 namespace {
 
 constexpr double kSettleLimitSeconds = 30;
+}  // namespace
 
-class ScriptError : public std::runtime_error {
+class ScriptedPlayer::Impl {
 public:
-    using std::runtime_error::runtime_error;
-};
-
-class Player {
-public:
-    Player(const PlayOptions& o, std::ostream& output)
+    Impl(const PlayOptions& o, std::ostream& output)
         : options(o),
           session(SessionOptions{o.level, o.levelFile, o.seed, o.dataDir, o.levelsDir}),
           out(output) {
@@ -62,9 +58,9 @@ public:
         if (!options.screenshot.empty()) Screenshot(options.screenshot);
     }
 
-private:
     engine::World& World() { return session.World(); }
 
+private:
     static int ReadInt(std::istringstream& in, const char* what) {
         long long v;
         if (!(in >> v)) throw ScriptError(std::string("expected ") + what);
@@ -132,22 +128,27 @@ private:
 
     void Print(const std::string& text) { out << text << std::endl; }
 
-    const PlayOptions& options;
+    PlayOptions options;
     engine::LogCapture log;
     GameSession session;
     std::ostream& out;
 };
 
-}  // namespace
+ScriptedPlayer::ScriptedPlayer(const PlayOptions& options, std::ostream& out)
+    : impl(std::make_unique<Impl>(options, out)) {}
+ScriptedPlayer::~ScriptedPlayer() = default;
+void ScriptedPlayer::Execute(const std::string& line) { impl->Run(line); }
+void ScriptedPlayer::Finish() { impl->Finish(); }
+engine::World& ScriptedPlayer::World() { return impl->World(); }
 
 int RunScriptedPlay(const PlayOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
-    Player player(options, out);
+    ScriptedPlayer player(options, out);
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
         ++number;
         try {
-            player.Run(line);
+            player.Execute(line);
         } catch (const ScriptError& e) {
             err << "script line " << number << ": " << e.what() << ": " << line << std::endl;
             return 2;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
+#include <stdexcept>
 #include <optional>
 #include <string>
 
@@ -22,8 +24,29 @@ struct PlayOptions {
     std::function<bool(engine::World&, const std::string& path)> writeScreenshot;
 };
 
-// Drives the play scene headless from a script, one command a line (docs/scripted-play.md).
-// Returns 0, or 2 after a bad command (the message names the line on `err`).
+// A bad script command: what was wrong with it.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The play scene driven one command at a time (docs/scripted-play.md).
+class ScriptedPlayer {
+public:
+    ScriptedPlayer(const PlayOptions& options, std::ostream& out);
+    ~ScriptedPlayer();
+    // Runs one script line; throws ScriptError for a bad command.
+    void Execute(const std::string& line);
+    // Ends the run (the closing screenshot, if one was asked for).
+    void Finish();
+    engine::World& World();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// Runs a whole script. Returns 0, or 2 after a bad command (the message names the line on `err`).
 int RunScriptedPlay(const PlayOptions& options, std::istream& script, std::ostream& out, std::ostream& err);
 
 }  // namespace content

@@ -15,7 +15,7 @@ void RegisterGameContent(engine::World& world, LevelLibrary& levels) {
     RegisterBoardTemplates(world, levels);
     RegisterEffectTemplates(world);
     RegisterInterfaceTemplates(world);
-    world.RegisterScene("GameScene", BuildGameScene);
+    world.RegisterScene("GameScene", [&levels](engine::World& w) { BuildGameScene(w, levels); });
 }
 
 }  // namespace content

@@ -11,6 +11,6 @@ void RegisterGameContent(engine::World& world, LevelLibrary& levels);
 void RegisterBoardTemplates(engine::World& world, LevelLibrary& levels);
 void RegisterEffectTemplates(engine::World& world);
 void RegisterInterfaceTemplates(engine::World& world);
-void BuildGameScene(engine::World& world);
+void BuildGameScene(engine::World& world, const LevelLibrary& levels);
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "board/PathData.h"
 #include "content/scene/GameContent.h"
 #include "content/scene/Layout.h"
+#include "content/scene/LevelLoadNotice.h"
 #include "content/scene/UiBuild.h"
 #include "engine/io/Localization.h"
 #include "engine/physics/Physics.h"
@@ -127,7 +128,7 @@ SceneObject& Hud(World& w, playui::GameUI*& gameUI) {
 }
 }  // namespace
 
-void BuildGameScene(World& w) {
+void BuildGameScene(World& w, const LevelLibrary& levels) {
     SetUpCollisionLayers(w);
     SceneObject& camera = w.CreateObject("Main Camera");
     camera.SetPosition({0, 0, -10});
@@ -145,6 +146,7 @@ void BuildGameScene(World& w) {
 
     SceneObject& ctrlObject = w.CreateObject("GameCtrl");
     auto& ctrl = ctrlObject.AddComponent<board::GameCtrl>();
+    ctrlObject.AddComponent<LevelLoadNotice>(levels);
     ctrl.boxGroup = boxRow.Ref();
     ctrl.boxPosGroup = positions.Ref();
     ctrl.outPointGroup = outPoints.Ref();

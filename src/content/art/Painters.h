@@ -1,0 +1,59 @@
+#pragma once
+#include <string_view>
+
+#include "content/art/Canvas.h"
+#include "content/art/Palette.h"
+
+// The drawing routines behind the art library, one per kind of picture.
+namespace content::paint {
+
+// Screw parts, 96 x 96 pixels, all centred on the same point.
+constexpr int kScrewPixels = 96;
+Canvas ScrewHead(const ScrewColour& colour);
+Canvas ScrewCross(const ScrewColour& colour, int skin);
+Canvas ScrewBottom(const ScrewColour& colour);
+Canvas Ice(int stage);  // 3 intact … 1 nearly broken
+
+// Box body and its lid in three stages (1 and 2 closing, 3 closed), 272 x 152 pixels.
+constexpr int kBoxWidth = 272;
+constexpr int kBoxHeight = 152;
+Canvas BoxBody(const ScrewColour& colour, int skin);
+Canvas BoxCover(const ScrewColour& colour, int skin, int stage);
+
+// Other board pieces.
+constexpr int kOutPointPixels = 96;
+constexpr int kHolePixels = 80;
+constexpr int kParticlePixels = 32;
+constexpr int kSparklePixels = 64;
+Canvas OutPoint();
+Canvas Hole();
+Canvas Particle();
+Canvas Sparkle();
+
+// Backgrounds, 360 x 640 pixels for a 9 x 16 unit backdrop.
+constexpr int kBackgroundWidth = 360;
+constexpr int kBackgroundHeight = 640;
+Canvas PlainBackground();
+Canvas GradientBackground(int index);  // 0-based among the gradients
+
+// Item pictures drawn into a square region of an existing canvas.
+enum class ItemIcon { AddOutPoint, DestroyPlane, ClearOutPoint };
+void DrawItemIcon(Canvas& canvas, ItemIcon icon, Vec2 centre, float size);
+
+// Prize pictures, 256 x 256 pixels; `name` is one of the prize picture names.
+constexpr int kPrizePixels = 256;
+Canvas Prize(std::string_view name);
+
+// Interface pieces.
+enum class ButtonStyle { Primary, Secondary, Disabled };
+Canvas Button(ButtonStyle style);
+Canvas Window();
+Canvas Panel();
+Canvas ItemButton(ItemIcon icon, bool grey);
+Canvas CloseButton();
+Canvas TipMark();
+Canvas VideoMark();
+Canvas Lock();
+Canvas Check();
+
+}  // namespace content::paint
