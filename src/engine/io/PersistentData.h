@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The per-user folder where the game keeps its files: the save, the
+// preferences, the settings and the local time service's certificates.
+class PersistentData {
+public:
+    // The folder, created on first use after start or after Set. Until Set is
+    // called it is DefaultFolder().
+    static const std::filesystem::path& Get();
+    static void Set(std::filesystem::path folder);
+    // $SCREWPUZZLE_DATA_DIR, else $XDG_DATA_HOME/screwpuzzle, else
+    // ~/.local/share/screwpuzzle.
+    static std::filesystem::path DefaultFolder();
+};
+
+// The whole content of a file; nothing when it cannot be opened.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Moves a finished temporary file over its target; throws
+// std::filesystem::filesystem_error when it cannot.
+using RenameFile = std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
+
+// Replaces the file at `path` by `text` so that a crash or a full disk at any
+// moment leaves either the old content or the new one, never a part: the text
+// goes to "<path>.tmp" in the same folder, is flushed to disk and then renamed
+// over `path`. Returns what failed, or an empty text on success; on failure the
+// old file is untouched and the temporary file is removed.
+[[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
+// The same with the final rename supplied by the caller (tests make it fail).
+[[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
+                                              const RenameFile& rename);
+
+}  // namespace engine

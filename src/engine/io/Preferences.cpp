@@ -1,0 +1,99 @@
+#include "engine/io/Preferences.h"
+
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Log.h"
+#include "engine/io/PersistentData.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace engine {
+namespace {
+
+constexpr const char* kFileName = "Preferences";
+constexpr const char* kFloats = "float";
+constexpr const char* kInts = "int";
+
+struct Store {
+    fs::path file;  // the file the values were read from
+    json values = json::object();
+};
+
+json EmptyValues() { return json{{kFloats, json::object()}, {kInts, json::object()}}; }
+
+bool IsInt(const json& value) {
+    return value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
+           value <= std::numeric_limits<int>::max();
+}
+
+// Returns what is wrong with one kind's values, or an empty text.
+template <class Fits>
+std::string CheckGroup(const json& values, const char* kind, Fits fits) {
+    auto group = values.find(kind);
+    if (group == values.end()) return {};
+    if (!group->is_object()) return fmt::format("member \"{}\" is not an object", kind);
+    for (auto& [key, value] : group->items())
+        if (!fits(value)) return fmt::format("\"{}\".\"{}\" has the value {}", kind, key, value.dump());
+    return {};
+}
+
+// Returns what is wrong with a document, or an empty text when it is usable.
+std::string CheckValues(const json& values) {
+    if (!values.is_object()) return "the document is not an object";
+    std::string problem = CheckGroup(values, kFloats, [](const json& value) { return value.is_number(); });
+    return problem.empty() ? CheckGroup(values, kInts, IsInt) : problem;
+}
+
+json ReadValues(const fs::path& file) {
+    const auto text = ReadWholeFile(file);
+    if (!text) return EmptyValues();  // no file yet: defaults
+    json values = json::parse(*text, nullptr, false);
+    std::string problem = values.is_discarded() ? "it is not valid JSON" : CheckValues(values);
+    if (!problem.empty()) {
+        Log::Write(fmt::format("Preferences: \"{}\" is damaged ({}); using the defaults", file.string(), problem));
+        return EmptyValues();
+    }
+    for (const char* kind : {kFloats, kInts})
+        if (!values.contains(kind)) values[kind] = json::object();
+    return values;
+}
+
+Store& Current() {
+    static Store store;
+    const fs::path file = PersistentData::Get() / kFileName;
+    if (store.file != file) {
+        store.file = file;
+        store.values = ReadValues(file);
+    }
+    return store;
+}
+
+template <class T>
+T Read(const char* kind, std::string_view key, T defaultValue) {
+    const json& group = Current().values[kind];
+    auto found = group.find(key);
+    return found == group.end() ? defaultValue : found->template get<T>();
+}
+
+template <class T>
+void Write(const char* kind, std::string_view key, T value) {
+    Store& store = Current();
+    store.values[kind][std::string(key)] = value;
+    if (auto failure = WriteFileAtomically(store.file, store.values.dump()); !failure.empty())
+        Log::Write(fmt::format("Preferences: cannot save \"{}\": {}", key, failure));
+}
+
+}  // namespace
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) { return Read(kFloats, key, defaultValue); }
+int Preferences::GetInt(std::string_view key, int defaultValue) { return Read(kInts, key, defaultValue); }
+void Preferences::SetFloat(std::string_view key, float value) { Write(kFloats, key, value); }
+void Preferences::SetInt(std::string_view key, int value) { Write(kInts, key, value); }
+
+}  // namespace engine

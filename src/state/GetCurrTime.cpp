@@ -1,0 +1,35 @@
+#include "state/GetCurrTime.h"
+
+#include <stdexcept>
+
+#include "engine/io/Localization.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UI.h"
+#include "state/GameSettings.h"
+#include "state/TimeRequest.h"
+
+namespace game {
+
+void GetCurrTime::GetNowTime(const std::string& type) {
+    changeType = type;
+    StartCoroutine(GetTime());
+}
+
+engine::Task GetCurrTime::GetTime() {
+    const TimeRequest request(GameSettings::Load());
+    co_await engine::WaitUntil([&request] { return request.IsDone(); });
+    if (auto failure = request.ApplyAnswer(changeType)) TimeLoadingFaild(*failure);
+}
+
+void GetCurrTime::TimeLoadingFaild(int errorCode) {
+    engine::SceneObject& window = GetWorld().Instantiate("Prefab/UI/Warning_Massage", &Object().Root());
+    window.SetLocalPosition({0, 0, 0});
+    window.SetLocalScale({1, 1, 1});
+    auto* text = window.Require("Window/Text").GetComponent<engine::UIText>();
+    if (!text) throw std::runtime_error("Prefab/UI/Warning_Massage: \"Window/Text\" has no UIText");
+    text->text = engine::Localization::Get("UILocalization", "Warning_NetFailed") + "Error Code:" +
+                 std::to_string(errorCode);
+}
+
+}  // namespace game

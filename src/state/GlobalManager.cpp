@@ -1,0 +1,85 @@
+#include "state/GlobalManager.h"
+
+#include "engine/io/Preferences.h"
+#include "state/WeeklyTasks.h"
+
+namespace game {
+
+GlobalManager::GlobalManager() : deviceClock(LocalDateTime::SystemNowMs) {}
+
+GlobalManager& GlobalManager::Instance() {
+    static GlobalManager instance;
+    return instance;
+}
+
+void GlobalManager::ResetForTests() { Instance() = GlobalManager(); }
+
+void GlobalManager::SetDeviceClockForTests(std::function<int64_t()> nowMs) { deviceClock = std::move(nowMs); }
+
+void GlobalManager::SendGetAdRewardEvent() { GetAdRewardEvent.Raise(); }
+void GlobalManager::SendAdLoadFailedEvent(int32_t errorCode) { AdLoadFailedEvent.Raise(errorCode); }
+void GlobalManager::SendCheckGetTipEvent() { CheckGetTipEvent.Raise(); }
+
+void GlobalManager::CountForTaskAndSave(bool isInTask, std::string_view taskName) {
+    if (isInTask) ChangeWeeklyTasks(taskName, 1);
+    Save();
+}
+
+void GlobalManager::AddAndCount(int32_t& field, int32_t num, bool isInTask, std::string_view taskName) {
+    field += num;
+    CountForTaskAndSave(isInTask, taskName);
+}
+
+void GlobalManager::ModifyNowLevel(int32_t num, bool isInTask) {
+    AddAndCount(nowLevel, num, isInTask, kPassLevelTask);
+}
+void GlobalManager::ModifyNowLogInDay(int32_t num, bool isInTask) {
+    AddAndCount(nowLogInDay, num, isInTask, kLogInDayTask);
+}
+void GlobalManager::ModifyAddOutPointNum(int32_t num, bool isInTask) {
+    AddAndCount(addOutPointNum, num, isInTask, kAddPointTask);
+}
+void GlobalManager::ModifyDestroyPlaneNum(int32_t num, bool isInTask) {
+    AddAndCount(destroyPlaneNum, num, isInTask, kDestroyPlaneTask);
+}
+void GlobalManager::ModifyClearOutPointNum(int32_t num, bool isInTask) {
+    AddAndCount(clearOutPointNum, num, isInTask, kClearPointTask);
+}
+
+void GlobalManager::ModifyRiviveTime(int32_t /*num*/, bool isInTask) { CountForTaskAndSave(isInTask, kRiviveTask); }
+
+void GlobalManager::ModifyNowSignInDay(int32_t num) {
+    nowSignInDay += num;
+    signInDate = LocalDateTime::FromEpochMs(deviceClock()).ToText();
+    Save();
+}
+
+void GlobalManager::ModifyTurnTableTime(int32_t num) { turnTableTime += num; }
+
+void GlobalManager::ChangeSkinID(int32_t id) {
+    skinID = id;
+    Save();
+}
+
+void GlobalManager::ChangeBgID(int32_t id) {
+    bgID = id;
+    Save();
+}
+
+float GlobalManager::GetMusicVolume() const { return engine::Preferences::GetFloat("Music", 1); }
+float GlobalManager::GetSoundVolume() const { return engine::Preferences::GetFloat("Sound", 1); }
+int GlobalManager::GetShake() const { return engine::Preferences::GetInt("Shake", 1); }
+
+void GlobalManager::ChangeMusicVolume(float volume) {
+    engine::Preferences::SetFloat("Music", volume);
+    MusicVolumeEvent.Raise(volume);
+}
+
+void GlobalManager::ChangeSoundVolume(float volume) {
+    engine::Preferences::SetFloat("Sound", volume);
+    SoundVolumeEvent.Raise(volume);
+}
+
+void GlobalManager::ChangeShake(int i) { engine::Preferences::SetInt("Shake", i); }
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/io/Localization.h"
+#include "engine/io/Log.h"
+#include "engine/io/PersistentData.h"
+#include "state/GlobalManager.h"
+
+namespace statetest {
+
+inline std::string ReadText(const std::filesystem::path& path) {
+    return engine::ReadWholeFile(path).value_or("");
+}
+
+inline void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        static int serial = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("state_tests-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path path;
+};
+
+// Sets (or with nothing, clears) an environment variable while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* variable, std::optional<std::string> value) : name(variable) {
+        if (const char* old = std::getenv(name)) previous = old;
+        Apply(value);
+    }
+    ~ScopedEnv() { Apply(previous); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Apply(const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// Puts the process in a time zone while it lives. localtime_r does not re-read
+// TZ by itself, hence tzset.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const std::string& zone) {
+        env.emplace("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        env.reset();
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<ScopedEnv> env;
+};
+
+// Each test gets its own data folder, a first-use GlobalManager, the game's
+// English texts and a capture of the log (kept off standard error).
+class StateTest : public ::testing::Test {
+protected:
+    StateTest() {
+        engine::Log::SetStderr(false);
+        engine::PersistentData::Set(folder.path);
+        game::GlobalManager::ResetForTests();
+        static const bool loaded =
+            engine::Localization::LoadFile(std::string(SCREW_TEST_DIR) + "/../data/strings/UILocalization.json");
+        EXPECT_TRUE(loaded);
+        engine::Localization::SetLocale("English (en)");
+    }
+    ~StateTest() override {
+        game::GlobalManager::ResetForTests();
+        engine::Log::SetStderr(true);
+    }
+
+    static game::GlobalManager& Manager() { return game::GlobalManager::Instance(); }
+    std::filesystem::path SaveFile() const { return folder.path / "GameData"; }
+    std::string SavedText() const { return ReadText(SaveFile()); }
+
+    TempFolder folder;
+    engine::LogCapture log;
+};
+
+}  // namespace statetest

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "StateTestSupport.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UI.h"
+#include "state/GetCurrTime.h"
+#include "state/TimeRequest.h"
+#include "timeserver/TimeServer.h"
+
+namespace {
+
+using game::TimeRequest;
+using statetest::WriteText;
+
+constexpr int64_t kAnswerMs = 1698850800000;  // 2023-11-01 15:00:00 UTC
+
+struct LoginCounter {
+    int raised = 0;
+    void OnLogin() { ++raised; }
+};
+
+// Holds an answer back until the test lets it go (or ten seconds pass, so that
+// a fault cannot hang the run).
+class Gate {
+public:
+    void Wait() {
+        std::unique_lock lock(mutex);
+        if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; })) timedOut = true;
+    }
+    void Open() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    bool TimedOut() {
+        std::lock_guard lock(mutex);
+        return timedOut;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    bool timedOut = false;
+};
+
+// A real HTTPS server on loopback with the local CA the bundled time service
+// makes; the game side trusts that CA through its settings.
+class TimeServiceTest : public statetest::StateTest {
+protected:
+    static void SetUpTestSuite() {
+        certificateFolder.emplace();
+        certificates = timeserver::EnsureCertificates(certificateFolder->path / "timeserver");
+    }
+    static void TearDownTestSuite() { certificateFolder.reset(); }
+
+    TimeServiceTest() { Manager().LoginDateEvent.Subscribe<LoginCounter>(logins, &LoginCounter::OnLogin); }
+
+    int StartTimeService() {
+        timeserver::AddTimeRoute(server.Routes(), timeserver::TimeSource{kAnswerMs, 0});
+        return server.Start(0);
+    }
+    static game::GameSettings SettingsFor(int port) {
+        game::GameSettings settings;
+        settings.time_service_url = fmt::format("https://127.0.0.1:{}", port);
+        settings.time_service_ca_file = certificates.caCert.string();
+        return settings;
+    }
+    static void WaitUntilDone(const TimeRequest& request) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!request.IsDone() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(request.IsDone());
+    }
+    void ExpectNothingApplied() {
+        EXPECT_TRUE(Manager().lastLogInDate.empty());
+        EXPECT_TRUE(Manager().lastTurnTableDate.empty());
+        EXPECT_EQ(Manager().nowLogInDay, 0);
+        EXPECT_EQ(logins->raised, 0);
+        EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+    }
+
+    static inline std::optional<statetest::TempFolder> certificateFolder;
+    static inline timeserver::CertificateFiles certificates;
+    statetest::ScopedEnv noUrlOverride{"SCREWPUZZLE_TIME_URL", std::nullopt};
+    statetest::ScopedEnv noCaOverride{"SCREWPUZZLE_TIME_CA", std::nullopt};
+    timeserver::LoopbackHttpsServer server{certificates};
+    std::shared_ptr<LoginCounter> logins = std::make_shared<LoginCounter>();
+};
+
+TEST_F(TimeServiceTest, AnAnsweredLogInIsApplied) {
+    auto settings = SettingsFor(StartTimeService());
+    settings.time_service_url += "/";  // a trailing slash is no second one in the path
+    TimeRequest request(settings);
+    WaitUntilDone(request);
+
+    EXPECT_EQ(request.ApplyAnswer("login"), std::nullopt);
+
+    EXPECT_EQ(Manager().lastLogInDate, std::to_string(kAnswerMs));
+    EXPECT_EQ(Manager().nowLogInDay, 1);
+    EXPECT_EQ(logins->raised, 1);
+}
+
+struct FailureCase {
+    const char* name;
+    int status;        // 0: no server answers at all
+    const char* body;  // the answer
+    bool trustCa = true;
+    const char* logged = "";  // part of the logged cause
+};
+
+class TimeServiceFailureTest : public TimeServiceTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// Whatever goes wrong, the player sees code -3 and the record stays as it was.
+TEST_P(TimeServiceFailureTest, GivesTheFailureCodeAndAppliesNothing) {
+    const FailureCase& c = GetParam();
+    server.Routes().Get("/GetCurrTime", [&](const httplib::Request&, httplib::Response& response) {
+        response.status = c.status;
+        response.set_content(c.body, "application/json");
+    });
+    const int port = server.Start(0);
+    if (c.status == 0) server.Stop();
+    auto settings = SettingsFor(port);
+    if (!c.trustCa) settings.time_service_ca_file.clear();
+    TimeRequest request(settings);
+    WaitUntilDone(request);
+
+    EXPECT_EQ(request.ApplyAnswer("login"), TimeRequest::kFailureCode);
+    EXPECT_EQ(request.ApplyAnswer("turntable"), TimeRequest::kFailureCode);
+
+    ExpectNothingApplied();
+    EXPECT_TRUE(log.Contains(fmt::format("GetCurrTime: https://127.0.0.1:{}/GetCurrTime: ", port)));
+    EXPECT_TRUE(log.Contains(c.logged)) << log.Lines().back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TimeServiceFailureTest,
+    ::testing::Values(FailureCase{"ServerDown", 0, "", true, ""},
+                      FailureCase{"Http500", 500, R"({"time":1698850800000})", true, "HTTP status 500"},
+                      FailureCase{"NotJson", 200, "<html>time</html>", true, "not a JSON object"},
+                      FailureCase{"NoTime", 200, R"({"now":1698850800000})", true, R"(no member "time")"},
+                      FailureCase{"TimeAsText", 200, R"({"time":"1698850800000"})", true, "not a number"},
+                      FailureCase{"TimeBefore1970", 200, R"({"time":-1})", true, "outside 1970 to 9999"},
+                      FailureCase{"UntrustedCertificate", 200, R"({"time":1698850800000})", false,
+                                  "certificate"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(TimeAnswerTest, ReadsTheNumberOfMillisecondsRoundedToTheNearest) {
+    struct Case {
+        const char* body;
+        int64_t ms;
+        const char* problem;  // empty: usable
+    };
+    const Case cases[] = {
+        {R"({"time":1698850800000})", 1698850800000, ""},
+        {R"({"time":1698850800000.4})", 1698850800000, ""},
+        {R"({"time":1698850800000.5})", 1698850800001, ""},
+        {R"({"time":1.6988508e12,"zone":"UTC"})", 1698850800000, ""},
+        {R"({"time":0})", 0, ""},
+        {R"({"time":253402300799999})", 253402300799999, ""},
+        {R"({"time":253402300800000})", 0, "outside 1970 to 9999"},
+        {R"({"time":1e300})", 0, "outside 1970 to 9999"},
+        {R"({"time":null})", 0, "not a number"},
+        {R"({"time":[1]})", 0, "not a number"},
+        {R"([{"time":1}])", 0, "not a JSON object"},
+        {"", 0, "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        const game::TimeAnswer answer = game::ParseTimeAnswer(c.body);
+        EXPECT_NE(answer.problem.find(c.problem), std::string::npos) << c.body << ": " << answer.problem;
+        EXPECT_EQ(answer.problem.empty(), std::string_view(c.problem).empty()) << c.body;
+        if (answer.problem.empty()) {
+            EXPECT_EQ(answer.epochMs, c.ms) << c.body;
+        }
+    }
+}
+
+TEST_F(TimeServiceTest, ARequestRunsBesideTheCallerAndCanBeAbandoned) {
+    Gate gate;
+    server.Routes().Get("/GetCurrTime", [&](const httplib::Request&, httplib::Response& response) {
+        gate.Wait();
+        response.set_content(R"({"time":1})", "application/json");
+    });
+    const int port = server.Start(0);
+    {
+        TimeRequest request(SettingsFor(port));
+        EXPECT_FALSE(request.IsDone());  // the answer is held back, yet the caller goes on
+    }  // abandoned while the server still holds the answer
+    gate.Open();
+    server.Stop();
+    EXPECT_FALSE(gate.TimedOut()) << "destroying a pending request waited for its answer";
+}
+
+// The component on a screen's scene object, run by the frame loop.
+class GetCurrTimeComponentTest : public TimeServiceTest {
+protected:
+    GetCurrTimeComponentTest() {
+        world.RegisterTemplate("Prefab/UI/Warning_Massage", [](engine::World& w) -> engine::SceneObject& {
+            auto& root = w.CreateObject("Warning_Massage");
+            auto& window = w.CreateObject("Window", &root);
+            w.CreateObject("Text", &window).AddComponent<engine::UIText>();
+            return root;
+        });
+        auto& canvas = world.CreateObject("Canvas");
+        screen = &world.CreateObject("FirstUI", &canvas);
+        component = &screen->AddComponent<game::GetCurrTime>();
+    }
+    void UseTimeServiceAt(int port) {
+        nlohmann::json settings;
+        settings["time_service_url"] = fmt::format("https://127.0.0.1:{}", port);
+        settings["time_service_ca_file"] = certificates.caCert.string();
+        WriteText(folder.path / "settings.json", settings.dump());
+    }
+    // Steps frames, with the network running meanwhile, until `done` holds.
+    void RunUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 20000 && !done(); ++frame) {
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(done());
+    }
+
+    engine::World world;
+    engine::SceneObject* screen = nullptr;
+    game::GetCurrTime* component = nullptr;
+};
+
+TEST_F(GetCurrTimeComponentTest, AppliesTheAnswerInTheModeOfTheLatestRequest) {
+    UseTimeServiceAt(StartTimeService());
+    component->GetNowTime("login");
+    component->GetNowTime("turntable");
+
+    RunUntil([&] { return world.CoroutineCount() == 0; });
+
+    EXPECT_EQ(Manager().lastTurnTableDate, std::to_string(kAnswerMs));
+    EXPECT_TRUE(Manager().lastLogInDate.empty());
+    EXPECT_EQ(logins->raised, 0);
+    EXPECT_EQ(world.Find("Canvas/Warning_Massage"), nullptr);
+}
+
+TEST_F(GetCurrTimeComponentTest, AFailureOpensTheWarningWindowOnTheScreensRoot) {
+    const int port = server.Start(0);
+    server.Stop();
+    UseTimeServiceAt(port);
+    component->GetNowTime("login");
+
+    RunUntil([&] { return world.Find("Canvas/Warning_Massage") != nullptr; });
+
+    auto* window = world.Find("Canvas/Warning_Massage");
+    EXPECT_EQ(window->LocalPosition(), engine::Vec3(0, 0, 0));
+    EXPECT_EQ(window->LocalScale(), engine::Vec3(1, 1, 1));
+    EXPECT_EQ(window->Require("Window/Text").GetComponent<engine::UIText>()->text,
+              engine::Localization::Get("UILocalization", "Warning_NetFailed") + "Error Code:-3");
+    ExpectNothingApplied();
+}
+
+TEST_F(GetCurrTimeComponentTest, AnAnswerArrivingAfterTheScreenIsGoneIsNeverApplied) {
+    Gate gate;
+    server.Routes().Get("/GetCurrTime", [&](const httplib::Request&, httplib::Response& response) {
+        gate.Wait();
+        response.set_content(R"({"time":1698850800000})", "application/json");
+    });
+    UseTimeServiceAt(server.Start(0));
+    component->GetNowTime("login");
+    world.Step();
+
+    screen->Destroy();
+    world.Step();
+    gate.Open();
+    for (int frame = 0; frame < 30; ++frame) world.Step();
+    server.Stop();  // the handler is done with the gate
+
+    EXPECT_EQ(world.CoroutineCount(), 0u);
+    ExpectNothingApplied();
+}
+
+}  // namespace
