@@ -33,6 +33,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         else if (arg == "--data-dir") a.dataDir = value();
         else if (arg == "--script") a.script = value();
         else if (arg == "--screenshot") a.screenshot = value();
+        else if (arg == "--state-file") a.stateFile = value();
         else throw UsageError("unknown option \"" + arg + "\"");
     }
     if (a.headless && !a.play) throw UsageError("--headless goes with the play command");
@@ -40,7 +41,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
 }
 
 std::string Usage() {
-    return "usage: screwpuzzle [--level N] [--data-dir DIR] [--seed S]\n"
+    return "usage: screwpuzzle [--level N] [--level-file PATH] [--data-dir DIR] [--seed S] [--state-file FILE]\n"
            "       screwpuzzle play --headless [--level N | --level-file PATH] [--seed S]\n"
            "                        [--data-dir DIR] [--script FILE|-] [--screenshot FILE]\n"
            "The data folder can also be set with SCREWPUZZLE_DATA_DIR.\n";

@@ -17,6 +17,7 @@ struct Arguments {
     std::string dataDir;
     std::string script;
     std::string screenshot;
+    std::string stateFile;  // the window game writes its state here, for tests and tools
 };
 
 class UsageError : public std::runtime_error {

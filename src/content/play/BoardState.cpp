@@ -8,6 +8,7 @@
 #include "board/OutPointData.h"
 #include "board/PlaneData.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "board/PlaneManager.h"
 #include "board/ScrewData.h"
@@ -65,6 +66,13 @@ json Screws(board::GameCtrl& ctrl) {
         entry["group"] = std::string_view(where) == "plane" ? json(s->Parent()->Parent()->SiblingIndex()) : json(nullptr);
         entry["ice"] = data.iceTime;
         entry["free"] = ctrl.WouldAcceptTap(*s);
+        const engine::Vec3 p = s->Position();
+        entry["x"] = p.x;
+        entry["y"] = p.y;
+        if (auto* camera = s->GetWorld().MainCamera()) {
+            const engine::Vec2 screen = camera->WorldToScreen(p);
+            entry["screen"] = {screen.x, screen.y};
+        }
         screws.push_back(entry);
     }
     return screws;

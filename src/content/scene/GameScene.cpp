@@ -134,6 +134,13 @@ void BuildGameScene(World& w, const LevelLibrary& levels) {
     camera.SetPosition({0, 0, -10});
     camera.AddComponent<engine::Camera>().orthographicSize = layout::kCameraHalfHeight;
 
+    SceneObject& background = w.CreateObject("BackGround");
+    background.SetPosition({0, 0, 5});
+    auto& picture = background.AddComponent<engine::SpriteRenderer>();
+    picture.sprite = "Texture/BackGround/0";
+    picture.size = {2 * layout::kCameraHalfHeight * 9 / 16, 2 * layout::kCameraHalfHeight};
+    picture.sortingOrder = layout::kBackgroundOrder;
+
     SceneObject& boxRow = w.CreateObject("BoxGroup");
     boxRow.AddComponent<board::BoxGroupData>();
     SceneObject& positions = BoxPositions(w);

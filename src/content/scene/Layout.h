@@ -31,5 +31,6 @@ inline constexpr int kBoxOrder = 20;
 inline constexpr int kOutPointOrder = 20;
 inline constexpr int kBackUpOrder = 20;
 inline constexpr int kFxOrder = 1100;
+inline constexpr int kBackgroundOrder = -10000;
 
 }  // namespace content::layout
