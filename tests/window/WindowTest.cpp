@@ -1,0 +1,150 @@
+// The real game in a real window under Xvfb: a click on a free screw sends it into
+// its box, as the game's state and a screenshot of the screen both show.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+extern char** environ;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+pid_t Spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+void Stop(pid_t& pid) {
+    if (!pid) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = 0;
+}
+
+// The game with its own local time service, as the run command starts them.
+struct Game {
+    pid_t server = 0;
+    pid_t pid = 0;
+    fs::path folder;
+    fs::path stateFile;
+
+    explicit Game(int level) {
+        folder = fs::temp_directory_path() / ("screwpuzzle-window-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        stateFile = folder / "state.json";
+        const std::string port = std::to_string(41000 + getpid() % 2000);
+        server = Spawn({SCREW_TIMESERVER, "--port", port, "--data-dir", folder.string()});
+        for (int i = 0; i < 200 && !fs::exists(folder / "timeserver" / "ca.pem"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        setenv("SCREWPUZZLE_TIME_URL", ("https://127.0.0.1:" + port).c_str(), 1);
+        pid = Spawn({SCREW_GAME, "--level", std::to_string(level), "--seed", "3", "--data-dir", folder.string(),
+                     "--state-file", stateFile.string()});
+    }
+    ~Game() {
+        Stop(pid);
+        Stop(server);
+        fs::remove_all(folder);
+    }
+    // SDL turns SIGTERM into a quit request: the game writes its last state and leaves.
+    int Quit() {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    json State() const {
+        std::ifstream in(stateFile);
+        json j = json::parse(in, nullptr, false);
+        return j.is_discarded() ? json() : j;
+    }
+    template <class F>
+    json WaitFor(F&& ok, double seconds) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            json s = State();
+            if (!s.is_null() && ok(s)) return s;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return State();
+    }
+};
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+int ShellValue(const std::string& shell, const std::string& key) {
+    const auto at = shell.find(key + "=");
+    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size() + 1);
+}
+}  // namespace
+
+TEST(Window, ClickingAFreeScrewSendsItIntoItsBox) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    Game game(2);
+    json state = game.WaitFor([](const json& s) { return s.contains("boxes") && s["boxes"].size() == 2; }, 20);
+    ASSERT_EQ(state["boxes"].size(), 2u) << "the game did not come up";
+    EXPECT_EQ(state["windows"], json::array()) << "the time service answered: no failure window";
+
+    // A free screw whose colour has a box.
+    int id = -1;
+    std::string colour;
+    for (auto& s : state["screws"]) {
+        if (!s["free"].get<bool>()) continue;
+        for (auto& b : state["boxes"])
+            if (b["color"] == s["color"]) {
+                id = s["id"];
+                colour = s["color"];
+            }
+        if (id >= 0) break;
+    }
+    ASSERT_GE(id, 0);
+    const std::string window = Shell("xdotool search --sync --name 'Screw Puzzle' | head -1");
+    ASSERT_FALSE(window.empty());
+    const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
+    const int wx = ShellValue(geometry, "X"), wy = ShellValue(geometry, "Y");
+    const int sx = int(state["screws"][size_t(id)]["screen"][0].get<float>());
+    const int sy = int(state["screws"][size_t(id)]["screen"][1].get<float>());
+    Shell("xdotool mousemove " + std::to_string(wx + sx) + " " + std::to_string(wy + sy) + " click 1");
+
+    state = game.WaitFor([&](const json& s) { return s["screws"][size_t(id)]["where"] == "box"; }, 10);
+    EXPECT_EQ(state["screws"][size_t(id)]["where"], "box");
+
+    // In the picture the screw's colour now sits on its box's first slot.
+    const fs::path shot = game.folder / "screen.png";
+    Shell("import -window root " + shot.string());
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr);
+    const float x = state["screws"][size_t(id)]["screen"][0], y = state["screws"][size_t(id)]["screen"][1];
+    const unsigned char* p = pixels + (size_t(wy + int(y)) * size_t(w) + size_t(wx + int(x))) * 3;
+    const int brightest = std::max({p[0], p[1], p[2]}), darkest = std::min({p[0], p[1], p[2]});
+    EXPECT_GT(brightest - darkest, 40) << "a coloured screw head, not the grey background";
+    stbi_image_free(pixels);
+    EXPECT_EQ(game.Quit(), 0);
+}
