@@ -20,9 +20,11 @@ std::vector<int> CountsFromFirst(const json& screws, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) ++counts[Index(screws[i]["color"])];
     int first = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     std::vector<int> out;
-    for (int k = 0; k < 10; ++k)
-        if (auto it = counts.find((first + k) % 10); it != counts.end()) out.push_back(it->second);
-        else break;
+    for (int k = 0; k < 10; ++k) {
+        auto it = counts.find((first + k) % 10);
+        if (it == counts.end()) break;
+        out.push_back(it->second);
+    }
     return out;
 }
 
@@ -58,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         DealCase{"TwelveInFive", 4, 5, 0, 0, {}, {3, 3, 3, 3}},
         DealCase{"HalfFromTwo", 10, 4, 0.5f, 2, {9, 6}, {6, 3, 3, 3}},
         DealCase{"TooFewForAFirstPart", 3, 3, 0.2f, 2, {}, {3, 3, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Dealing, ShuffleDrawsOncePerElement) {
     engine::Random::Seed(3);

@@ -11,7 +11,7 @@ namespace {
 using game::Event;
 
 struct Listener {
-    Listener(std::vector<std::string>& journal, std::string name) : journal(journal), name(std::move(name)) {}
+    Listener(std::vector<std::string>& log, std::string id) : journal(log), name(std::move(id)) {}
     void OnValue(int value) { journal.push_back(name + ":" + std::to_string(value)); }
     void OnOther(int value) { journal.push_back(name + ":other" + std::to_string(value)); }
     void RunHook(int value) {

@@ -6,6 +6,8 @@ void Input::Latch() {
     down = up = false;
     back = backQueued;
     backQueued = false;
+    typed = std::move(textQueued);
+    textQueued.clear();
     while (!queued.empty()) {
         const PointerEvent e = queued.front();
         if (e.kind == PointerEvent::Kind::Down && (down || up)) break;  // next frame

@@ -1,5 +1,7 @@
 #pragma once
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Math.h"
 
@@ -15,7 +17,14 @@ public:
         Vec2 screen;
     };
 
+    // Keyboard entry for the focused text field: typed text and the two editing keys.
+    struct TextEvent {
+        enum class Kind { Text, Backspace, Enter } kind;
+        std::string text;  // UTF-8, for Kind::Text
+    };
+
     void Queue(PointerEvent e) { queued.push_back(e); }
+
     void QueuePress(Vec2 screen) {  // a down and its up, one frame apart
         Queue({PointerEvent::Kind::Down, screen});
         Queue({PointerEvent::Kind::Up, screen});
@@ -32,8 +41,14 @@ public:
     bool BackPressed() const { return back; }
     void QueueBack() { backQueued = true; }
 
+    void QueueText(std::string utf8) { textQueued.push_back({TextEvent::Kind::Text, std::move(utf8)}); }
+    void QueueTextKey(TextEvent::Kind kind) { textQueued.push_back({kind, {}}); }
+    // Everything typed since the previous frame, in order.
+    const std::vector<TextEvent>& TypedThisFrame() const { return typed; }
+
 private:
     std::deque<PointerEvent> queued;
+    std::vector<TextEvent> textQueued, typed;
     bool down = false, up = false, held = false, back = false, backQueued = false;
     Vec2 position;
 };

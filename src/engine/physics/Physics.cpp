@@ -62,7 +62,11 @@ private:
 
 // ---- components ---------------------------------------------------------------
 
-void Rigidbody2D::OnCreate() { GetWorld().Physics().bodies.push_back(this); }
+void Rigidbody2D::OnCreate() {
+    auto& p = GetWorld().Physics();
+    sequence = p.nextSequence++;
+    p.bodies.push_back(this);
+}
 void Rigidbody2D::OnDestroy() {
     auto& p = GetWorld().Physics();
     p.DestroyBody(*this);
@@ -166,6 +170,23 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
 
 bool PhysicsWorld::LayersCollide(int a, int b) const { return (matrix[size_t(a)] & LayerMask(b)) != 0; }
 
+// Every part is looked at every frame, so these checks are kept to fields of the part
+// itself, and to the pose version of a body's object only when some body object moved.
+inline bool PhysicsWorld::UpToDate(const Rigidbody2D& rb, bool posesStand) const {
+    return rb.body && rb.checkedAt == syncKey && rb.checkedTakesPart == (rb.enabled && rb.simulated) &&
+           rb.builtType == rb.bodyType && rb.builtConstraints == rb.constraints &&
+           rb.builtGravity == rb.gravityScale && (posesStand || rb.syncedVersion == rb.Object().PoseVersion());
+}
+
+inline bool PhysicsWorld::UpToDate(const Collider2D& c) const {
+    // A shape on a static body of its own follows its object's pose, which needs a look.
+    return c.checkedAt == syncKey && c.checkedEnabled == c.enabled && !c.ownBody;
+}
+
+inline bool PhysicsWorld::UpToDate(const HingeJoint2D& j) const {
+    return j.checkedAt == syncKey && j.checkedEnabled == j.enabled && j.checkedBody == j.connectedBody;
+}
+
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     SceneObject& o = rb.Object();
     if (!rb.body) {
@@ -175,6 +196,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
         def.angle = pose.q.GetAngle();
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
         rb.body = world.CreateBody(&def);
+        o.WatchPose();
         rb.syncedPosition = pose.p;
         rb.syncedAngle = def.angle;
         rb.syncedVersion = o.PoseVersion();
@@ -223,8 +245,6 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::SyncCollider(Collider2D& c) {
-    // A shape of its own static body follows its object's pose: that needs a look every frame.
-    if (c.checkedAt == syncKey && c.checkedEnabled == c.enabled && !c.ownBody) return;
     c.checkedAt = syncKey;
     c.checkedEnabled = c.enabled;
 
@@ -271,7 +291,6 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::SyncJoint(HingeJoint2D& j) {
-    if (j.checkedAt == syncKey && j.checkedEnabled == j.enabled && j.checkedBody == j.connectedBody) return;
     j.checkedAt = syncKey;
     j.checkedEnabled = j.enabled;
     j.checkedBody = j.connectedBody;
@@ -326,9 +345,14 @@ void PhysicsWorld::Sync() {
         seenHierarchy = scene->HierarchyVersion();
         ++syncKey;
     }
-    for (auto* rb : bodies) SyncBody(*rb);
-    for (auto* c : colliders) SyncCollider(*c);
-    for (auto* j : joints) SyncJoint(*j);
+    const bool posesStand = scene && scene->WatchedPoseChanges() == seenPoseChanges;
+    for (auto* rb : bodies)
+        if (!UpToDate(*rb, posesStand)) SyncBody(*rb);
+    if (scene) seenPoseChanges = scene->WatchedPoseChanges();
+    for (auto* c : colliders)
+        if (!UpToDate(*c)) SyncCollider(*c);
+    for (auto* j : joints)
+        if (!UpToDate(*j)) SyncJoint(*j);
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -338,29 +362,46 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (auto* rb : bodies) {
-        b2Body* body = rb->body;
-        if (!body || !body->IsEnabled() || body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
-        if (PositionFrozen(*rb)) {
-            // A frozen body gives back whatever a contact pushed into it.
-            if (b2DistanceSquared(body->GetPosition(), rb->frozenPosition) > 0)
-                body->SetTransform(rb->frozenPosition, body->GetAngle());
-            body->SetLinearVelocity(b2Vec2(0, 0));
-            if (rb->constraints & Constraints::FreezeRotation) body->SetAngularVelocity(0);
-            continue;
-        }
-        const b2Vec2 p = body->GetPosition();
-        const float angle = body->GetAngle();
-        SceneObject& o = rb->Object();
-        const Vec3 current = o.Position();
-        o.SetPosition(Vec3(p.x, p.y, current.z));
-        o.SetRotation(angle / kDegToRad);
-        // Read back what the object now reports, so rounding is not taken for a game move.
-        const b2Transform pose = PoseOf(o);
-        rb->syncedPosition = pose.p;
-        rb->syncedAngle = pose.q.GetAngle();
-        rb->syncedVersion = o.PoseVersion();
+    // Box2D's body list is warm after the step, and few bodies move: pick those from it
+    // and write them in registration order, as a body under another's object must follow
+    // its parent's new pose.
+    moving.clear();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->IsEnabled() && b->GetType() == b2_dynamicBody && b->IsAwake())
+            moving.push_back(reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer));
+    std::sort(moving.begin(), moving.end(), [](auto* x, auto* y) { return x->sequence < y->sequence; });
+    const uint64_t before = scene ? scene->WatchedPoseChanges() : 0;
+    uint64_t moved = 0;
+    for (auto* rb : moving) moved += WriteBack(*rb) ? 1 : 0;
+    // Each write moved its own object once and left its body in line with it. If the
+    // count grew by just that, no other body's object was carried along (as one under a
+    // moving body would be), so the next sync may still pass over every pose.
+    if (scene && seenPoseChanges == before && scene->WatchedPoseChanges() - before == moved)
+        seenPoseChanges = scene->WatchedPoseChanges();
+}
+
+bool PhysicsWorld::WriteBack(Rigidbody2D& rb) {
+    b2Body& body = *rb.body;
+    if (PositionFrozen(rb)) {
+        // A frozen body gives back whatever a contact pushed into it.
+        if (b2DistanceSquared(body.GetPosition(), rb.frozenPosition) > 0)
+            body.SetTransform(rb.frozenPosition, body.GetAngle());
+        body.SetLinearVelocity(b2Vec2(0, 0));
+        if (rb.constraints & Constraints::FreezeRotation) body.SetAngularVelocity(0);
+        return false;
     }
+    const b2Vec2 p = body.GetPosition();
+    const float angle = body.GetAngle();
+    SceneObject& o = rb.Object();
+    const Vec3 current = o.Position();
+    o.SetPosition(Vec3(p.x, p.y, current.z));
+    o.SetRotation(angle / kDegToRad);
+    // Read back what the object now reports, so rounding is not taken for a game move.
+    const b2Transform pose = PoseOf(o);
+    rb.syncedPosition = pose.p;
+    rb.syncedAngle = pose.q.GetAngle();
+    rb.syncedVersion = o.PoseVersion();
+    return true;
 }
 
 void PhysicsWorld::RecordContact(b2Contact* contact, bool begin) {

@@ -52,17 +52,19 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Read by every sync, so kept together after the public fields.
     b2Body* body = nullptr;
-    // The pose last exchanged with the simulation, to tell game moves from physics moves.
-    b2Vec2 syncedPosition{0, 0};
-    float syncedAngle = 0;
-    uint64_t syncedVersion = 0;  // the object's pose version when last compared
-    uint64_t checkedAt = 0;      // the world's sync key when activity was last looked up
-    bool checkedTakesPart = false;
-    b2Vec2 frozenPosition{0, 0};
     BodyType builtType = BodyType::Dynamic;
     int builtConstraints = -1;
     float builtGravity = 1;
+    bool checkedTakesPart = false;
+    uint64_t checkedAt = 0;      // the world's sync key when activity was last looked up
+    uint64_t syncedVersion = 0;  // the object's pose version when last compared
+    // The pose last exchanged with the simulation, to tell game moves from physics moves.
+    b2Vec2 syncedPosition{0, 0};
+    float syncedAngle = 0;
+    b2Vec2 frozenPosition{0, 0};
+    uint64_t sequence = 0;  // registration order, the order of write-back
 };
 
 class Collider2D : public Component {
@@ -89,13 +91,14 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    std::vector<b2Fixture*> fixtures;
-    Rigidbody2D* builtOn = nullptr;
+    // Read by every sync, so kept together after the public fields.
+    bool checkedEnabled = false;
+    uint64_t checkedAt = 0;     // the world's sync key at the last full check
     b2Body* ownBody = nullptr;  // a static body when no Rigidbody2D is attached
     uint64_t ownBodyVersion = 0;  // the object's pose version when ownBody was placed
+    std::vector<b2Fixture*> fixtures;
+    Rigidbody2D* builtOn = nullptr;
     int builtLayer = -1;
-    uint64_t checkedAt = 0;  // the world's sync key at the last full check
-    bool checkedEnabled = false;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -128,12 +131,13 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Read by every sync, so kept together after the public field.
+    bool checkedEnabled = false;
+    uint64_t checkedAt = 0;  // the world's sync key at the last full check
+    Handle<Rigidbody2D> checkedBody;
     b2Joint* joint = nullptr;
     b2Body* builtA = nullptr;
     b2Body* builtB = nullptr;
-    uint64_t checkedAt = 0;  // the world's sync key at the last full check
-    bool checkedEnabled = false;
-    Handle<Rigidbody2D> checkedBody;
 };
 
 class PhysicsWorld {
@@ -165,9 +169,13 @@ private:
     friend class Rigidbody2D;
     friend class Collider2D;
     friend class HingeJoint2D;
+    friend class World;  // introduces itself as the scene
     class Listener;
 
-    friend class World;
+    // Whether nothing the simulation takes from this part has changed since the last sync.
+    bool UpToDate(const Rigidbody2D& rb, bool posesStand) const;
+    bool UpToDate(const Collider2D& c) const;
+    bool UpToDate(const HingeJoint2D& j) const;
     void SyncBody(Rigidbody2D& rb);
     void SyncCollider(Collider2D& c);
     void SyncJoint(HingeJoint2D& j);
@@ -175,6 +183,7 @@ private:
     void DestroyJoint(HingeJoint2D& j);
     void DestroyBody(Rigidbody2D& rb);
     void WriteBack();
+    bool WriteBack(Rigidbody2D& rb);  // whether the object was moved
     void RecordContact(b2Contact* contact, bool begin);
 
     struct ContactEvent {
@@ -189,6 +198,8 @@ private:
     std::vector<Collider2D*> colliders;
     std::vector<HingeJoint2D*> joints;
     std::vector<ContactEvent> events;
+    std::vector<Rigidbody2D*> moving;  // kept between frames to spare the allocation
+    uint64_t nextSequence = 1;
 
     // Most of the scene stands still from frame to frame. The sync key grows whenever
     // something a shape or joint depends on may have changed (the scene's hierarchy,
@@ -196,6 +207,9 @@ private:
     const World* scene = nullptr;
     uint64_t seenHierarchy = 0;
     uint64_t syncKey = 1;
+    // The scene's count of moves of body objects when every body was last in line with
+    // its object: while it stands, no body needs a look at its object's pose.
+    uint64_t seenPoseChanges = ~uint64_t(0);
 };
 
 }  // namespace engine

@@ -38,6 +38,11 @@ public:
     bool enabled = true;
 
 protected:
+    // Engine parts that never take a frame step (bodies, shapes, joints, animators)
+    // say so, and the frame walk leaves them out.
+    enum class FrameSteps { Taken, None };
+    explicit Component(FrameSteps steps) : takesFrameSteps(steps == FrameSteps::Taken) {}
+
     virtual void OnCreate() {}
     virtual void OnStart() {}
     virtual void OnUpdate() {}
@@ -51,10 +56,16 @@ private:
     friend class SceneObject;
     friend class World;
     friend class PhysicsWorld;
-    SceneObject* owner = nullptr;
-    uint64_t order = 0;
+    // The flags first, so that they share the padding after enabled and the frame walk
+    // finds all it reads in the first bytes of the component.
     bool created = false;
     bool started = false;
+    bool takesFrameSteps = true;
+    // Whether the object is in the scene and active, as of the world's hierarchy version.
+    bool activeInScene = false;
+    SceneObject* owner = nullptr;
+    uint64_t creationOrder = 0;
+    uint64_t activeCheckedAt = 0;
 };
 
 }  // namespace engine

@@ -11,28 +11,32 @@ class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(const std::shared_ptr<T>& target) : ref(target) {}
-    Handle(std::weak_ptr<T> target) : ref(std::move(target)) {}
+    Handle(const std::shared_ptr<T>& target) : ref(target), raw(target.get()) {}
+    Handle(std::weak_ptr<T> target) : ref(std::move(target)), raw(ref.lock().get()) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : ref(other.Weak()) {}
+    Handle(const Handle<U>& other) : ref(other.Weak()), raw(other.Get()) {}
 
     T* Get() const {
-        // The owner keeps the only strong reference, so a non-expired weak
-        // pointer's raw target is alive for the duration of the call.
-        if (ref.expired()) return nullptr;
-        return ref.lock().get();
+        // The owner keeps the only strong reference, so while the weak pointer has
+        // not expired its target is alive; keeping the raw pointer beside it spares
+        // the locking on every check.
+        return ref.expired() ? nullptr : raw;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& o) const { return !ref.owner_before(o.ref) && !o.ref.owner_before(ref); }
     bool operator==(const T* p) const { return Get() == p; }
-    void Reset() { ref.reset(); }
+    void Reset() {
+        ref.reset();
+        raw = nullptr;
+    }
     const std::weak_ptr<T>& Weak() const { return ref; }
 
 private:
     std::weak_ptr<T> ref;
+    T* raw = nullptr;
 };
 
 }  // namespace engine

@@ -30,15 +30,23 @@ void SceneObject::SetLayer(int value) {
     if (value < 0 || value > 31)
         throw std::invalid_argument("collision layer " + std::to_string(value) + " out of 0..31 on \"" + Path() + "\"");
     layer = value;
+    ++world.hierarchyVersion;
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent)
-        if (!o->activeSelf) return false;
-    return true;
+    // Asked for every component every frame; activity changes seldom.
+    if (activeCheckedAt != world.hierarchyVersion) {
+        activeInHierarchy = activeSelf && (!parent || parent->ActiveInHierarchy());
+        activeCheckedAt = world.hierarchyVersion;
+    }
+    return activeInHierarchy;
 }
 
-void SceneObject::SetActive(bool value) { activeSelf = value; }
+void SceneObject::SetActive(bool value) {
+    if (value == activeSelf) return;
+    activeSelf = value;
+    ++world.hierarchyVersion;
+}
 
 SceneObject* SceneObject::Child(int index) const {
     if (index < 0 || index >= int(children.size())) return nullptr;
@@ -69,6 +77,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    ++world.hierarchyVersion;
+    MarkPoseChanged();
     if (keepWorld) {
         const Pose2D p = parent ? parent->WorldPose() : Pose2D{};
         localPosition = p.Inverse(before.position);
@@ -117,25 +127,36 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
 }
 
 Pose2D SceneObject::WorldPose() const {
-    Pose2D local;
-    local.position = localPosition;
-    local.rotation = localEuler.z;
-    local.scale = {localScale.x, localScale.y};
-    if (!parent) return local;
-    const Pose2D p = parent->WorldPose();
-    Pose2D out;
-    out.position = p.Apply(localPosition);
-    out.rotation = p.rotation + localEuler.z;
-    out.scale = {p.scale.x * localScale.x, p.scale.y * localScale.y};
-    return out;
+    if (!poseStale) return worldPose;
+    if (parent) {
+        const Pose2D p = parent->WorldPose();
+        worldPose.position = p.Apply(localPosition);
+        worldPose.rotation = p.rotation + localEuler.z;
+        worldPose.scale = {p.scale.x * localScale.x, p.scale.y * localScale.y};
+    } else {
+        worldPose.position = localPosition;
+        worldPose.rotation = localEuler.z;
+        worldPose.scale = {localScale.x, localScale.y};
+    }
+    poseStale = false;
+    return worldPose;
+}
+
+void SceneObject::MarkPoseChanged() {
+    if (poseStale) return;
+    poseStale = true;
+    ++poseVersion;
+    if (poseWatched) ++world.watchedPoseChanges;
+    for (auto* c : children) c->MarkPoseChanged();
 }
 
 void SceneObject::SetPosition(Vec3 worldPosition) {
-    localPosition = parent ? parent->WorldPose().Inverse(worldPosition) : worldPosition;
+    SetLocalPosition(parent ? parent->WorldPose().Inverse(worldPosition) : worldPosition);
 }
 
 void SceneObject::SetRotation(float worldDegrees) {
     localEuler.z = parent ? worldDegrees - parent->WorldPose().rotation : worldDegrees;
+    MarkPoseChanged();
 }
 
 void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
@@ -157,6 +178,7 @@ void SceneObject::Destroy() {
     if (destroyed) return;
     MarkDestroyed();
     world.pendingDestroy = true;
+    ++world.hierarchyVersion;
 }
 
 void SceneObject::MarkDestroyed() {

@@ -66,14 +66,29 @@ public:
 
     // Local transform.
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition = p;
+        MarkPoseChanged();
+    }
     Vec3 LocalEuler() const { return localEuler; }
-    void SetLocalEuler(Vec3 e) { localEuler = e; }
+    void SetLocalEuler(Vec3 e) {
+        localEuler = e;
+        MarkPoseChanged();
+    }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale = s;
+        MarkPoseChanged();
+    }
 
     // World transform.
     Pose2D WorldPose() const;
+    // Grows whenever the world pose may have changed (a move of this object or of an
+    // ancestor, or a re-parenting), so that a cached pose can be kept while it stands.
+    uint64_t PoseVersion() const { return poseVersion; }
+    // Used by the engine's own parts: moves of a watched object are counted by the world
+    // (World::WatchedPoseChanges), so a frame in which none moved need not look at each.
+    void WatchPose() { poseWatched = true; }
     Vec3 Position() const { return WorldPose().position; }
     void SetPosition(Vec3 worldPosition);
     float Rotation() const { return WorldPose().rotation; }  // world degrees about z
@@ -103,6 +118,7 @@ private:
     friend class World;
     void AttachComponent(std::shared_ptr<Component> component);
     void MarkDestroyed();
+    void MarkPoseChanged();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
@@ -119,6 +135,16 @@ private:
     Vec3 localEuler;
     Vec3 localScale{1, 1, 1};
     std::vector<std::shared_ptr<Component>> components;
+
+    // The world pose is computed on demand and kept until this object or an ancestor
+    // moves. A stale object has only stale descendants, so marking stops at one.
+    mutable Pose2D worldPose;
+    mutable bool poseStale = true;
+    bool poseWatched = false;
+    uint64_t poseVersion = 0;
+    // Activity in the hierarchy, kept while the world's hierarchy version stands.
+    mutable bool activeInHierarchy = true;
+    mutable uint64_t activeCheckedAt = 0;
 };
 
 using ObjRef = Handle<SceneObject>;

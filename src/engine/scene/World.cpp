@@ -12,7 +12,7 @@
 
 namespace engine {
 
-World::World() : physics(std::make_unique<PhysicsWorld>()) {}
+World::World() : physics(std::make_unique<PhysicsWorld>()) { physics->scene = this; }
 
 World::~World() {
     DestroyAllObjects();
@@ -30,8 +30,11 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void World::Adopt(Component& component, SceneObject& /*object*/) {
-    component.order = nextOrder++;
+    component.creationOrder = nextOrder++;
     components.push_back(&component);
+    if (component.takesFrameSteps) stepped.push_back(&component);
+    if (auto* a = dynamic_cast<Animator*>(&component)) animators.push_back(a);
+    ++hierarchyVersion;
     if (!buildStack.empty()) {
         buildStack.back().push_back(&component);
         return;
@@ -204,11 +207,21 @@ void World::StartNewComponents() {
     }
 }
 
+// IsActiveAndEnabled, with the object's part of the answer kept while the hierarchy stands.
+inline bool World::TakesFrameStep(Component& c) {
+    if (!c.started || !c.enabled) return false;
+    if (c.activeCheckedAt != hierarchyVersion) {
+        c.activeInScene = !c.owner->destroyed && c.owner->ActiveInHierarchy();
+        c.activeCheckedAt = hierarchyVersion;
+    }
+    return c.activeInScene;
+}
+
 void World::UpdateComponents() {
-    const size_t count = components.size();
+    const size_t count = stepped.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (!c->started || !c->IsActiveAndEnabled()) continue;
+        Component* c = stepped[i];
+        if (!TakesFrameStep(*c)) continue;
         Guarded(*c, "frame step", [&] { c->OnUpdate(); });
     }
 }
@@ -277,10 +290,10 @@ void World::ResumeCoroutines() {
 }
 
 void World::AdvanceAnimators() {
-    const size_t count = components.size();
+    const size_t count = animators.size();
     for (size_t i = 0; i < count; ++i) {
-        auto* a = dynamic_cast<Animator*>(components[i]);
-        if (!a || !a->started) continue;
+        Animator* a = animators[i];
+        if (!a->started) continue;
         Guarded(*a, "animation", [&] { a->Advance(time.deltaTime, time.frameCount); });
     }
 }
@@ -300,9 +313,12 @@ void World::Flush() {
         }
         for (auto* o : dying)
             if (o->parent && !o->parent->destroyed) std::erase(o->parent->children, o);
-        auto dead = [](Component* c) { return c->owner->destroyed; };
+        auto dead = [](const Component* c) { return c->owner->destroyed; };
         std::erase_if(components, dead);
+        std::erase_if(stepped, dead);
+        std::erase_if(animators, dead);
         std::erase_if(unstarted, dead);
+        ++hierarchyVersion;
         std::erase_if(objects, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed; });
     }
 }

@@ -86,6 +86,11 @@ public:
     void AddCoroutine(Component& owner, Task task);
     void StopCoroutines(const Component& owner);
     size_t CoroutineCount() const { return coroutines.size(); }
+    // Grows whenever activity, parents, layers, components or destruction change
+    // anywhere in the scene, so that answers derived from them can be kept meanwhile.
+    uint64_t HierarchyVersion() const { return hierarchyVersion; }
+    // Grows whenever an object that asked to be watched (SceneObject::WatchPose) moves.
+    uint64_t WatchedPoseChanges() const { return watchedPoseChanges; }
     // Test hook: whether a build (Instantiate or scene load) is under way.
     bool Building() const { return !buildStack.empty(); }
 
@@ -96,6 +101,7 @@ private:
     template <class F>
     void Guarded(const Component& c, const char* what, F&& f);
     void StartNewComponents();
+    bool TakesFrameStep(Component& c);
     void UpdateComponents();
     void ResumeCoroutines();
     void AdvanceAnimators();
@@ -114,6 +120,8 @@ private:
     Tweens tweens;
     std::vector<std::shared_ptr<SceneObject>> objects;  // creation order
     std::vector<Component*> components;                 // creation order, alive ones
+    std::vector<Component*> stepped;                    // those of them that take frame steps
+    std::vector<Animator*> animators;                   // those of them that are animators
     std::vector<Component*> unstarted;
     std::vector<std::vector<Component*>> buildStack;    // components awaiting creation, per build
     std::vector<CoroutineEntry> coroutines;
@@ -125,6 +133,8 @@ private:
     std::string pendingScene;
     uint64_t nextSerial = 1;
     uint64_t nextOrder = 1;
+    uint64_t hierarchyVersion = 1;
+    uint64_t watchedPoseChanges = 0;
     Vec2 screenSize{1080, 1920};
     std::shared_ptr<Renderer> renderer;
 };

@@ -9,9 +9,8 @@
 namespace engine {
 namespace {
 std::function<bool()> AliveWhile(SceneObject& object) {
-    std::weak_ptr<SceneObject> weak = object.weak_from_this();
-    return [weak] {
-        auto o = weak.lock();
+    return [ref = object.Ref()] {
+        const SceneObject* o = ref.Get();
         return o && !o->IsDestroyed();
     };
 }

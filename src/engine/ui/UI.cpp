@@ -1,6 +1,8 @@
 #include "engine/ui/UI.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -21,6 +23,50 @@ bool TakesPointer(const Component& c) {
     if (auto* image = dynamic_cast<const UIImage*>(&c)) return image->raycastTarget;
     if (auto* text = dynamic_cast<const UIText*>(&c)) return text->raycastTarget;
     return false;
+}
+
+// Scroll lists clip their children: a point outside a list's rectangle misses them.
+bool InsideScrollClips(const SceneObject& o, Vec2 screen) {
+    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) {
+        if (!p->GetComponent<UIScrollContent>()) continue;
+        if (auto* rt = p->GetComponent<RectTransform>(); rt && !rt->ScreenRect().Contains(screen)) return false;
+    }
+    return true;
+}
+
+// Where an object scales about, in reference pixels: its pivot, or the centre of the
+// rectangle it inherits when it has no RectTransform.
+Vec2 PivotPoint(const SceneObject& o) {
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+        const Rect r = rt->ReferenceRect();
+        return {r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y};
+    }
+    const Rect r = ParentRect(o);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+Rect ScaleAbout(Rect r, Vec2 centre, Vec2 s) {
+    float x0 = centre.x + (r.x - centre.x) * s.x, x1 = centre.x + (r.x + r.width - centre.x) * s.x;
+    float y0 = centre.y + (r.y - centre.y) * s.y, y1 = centre.y + (r.y + r.height - centre.y) * s.y;
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Each object from this one up to the canvas scales everything below it about its pivot.
+Rect ApplyLocalScales(const SceneObject& object, Rect r) {
+    for (const SceneObject* o = &object; o && !o->GetComponent<Canvas>(); o = o->Parent()) {
+        const Vec3 s = o->LocalScale();
+        if (s.x == 1 && s.y == 1) continue;
+        r = ScaleAbout(r, PivotPoint(*o), {s.x, s.y});
+    }
+    return r;
+}
+
+Selectable* SelectableAbove(SceneObject& hit) {
+    for (SceneObject* o = &hit; o; o = o->Parent())
+        if (auto* s = o->GetComponent<Selectable>()) return s;
+    return nullptr;
 }
 
 void CollectGraphics(const SceneObject& o, std::vector<Graphic*>& out) {
@@ -48,8 +94,17 @@ Rect RectTransform::ScreenRect() const {
     // Centre the reference area on the screen when the aspect ratios differ.
     const float offsetX = (screen.x - Canvas::kReference.x * scale) / 2;
     const float offsetY = (screen.y - Canvas::kReference.y * scale) / 2;
-    const Rect r = ReferenceRect();
+    const Rect r = ApplyLocalScales(Object(), ReferenceRect());
     return {offsetX + r.x * scale, screen.y - offsetY - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+}
+
+Vec2 RectTransform::ScreenScale() const {
+    const Canvas* canvas = CanvasOf(Object());
+    Vec2 s{1, 1};
+    if (canvas) s = {canvas->Scale(), canvas->Scale()};
+    for (const SceneObject* o = &Object(); o && !o->GetComponent<Canvas>(); o = o->Parent())
+        s = {s.x * std::fabs(o->LocalScale().x), s.y * std::fabs(o->LocalScale().y)};
+    return s;
 }
 
 float Canvas::Scale() const {
@@ -60,13 +115,26 @@ float Canvas::Scale() const {
 void Canvas::OnUpdate() {
     auto& input = GetWorld().GetInput();
     if (!input.PointerDown()) return;
-    Graphic* hit = ui::HitTest(GetWorld(), input.PointerPosition());
-    if (!hit || CanvasOf(hit->Object()) != this) return;
-    for (SceneObject* o = &hit->Object(); o; o = o->Parent())
-        if (auto* button = o->GetComponent<UIButton>()) {
-            button->Click();
-            return;
-        }
+    const Vec2 at = input.PointerPosition();
+    const Graphic* hit = ui::HitTest(GetWorld(), at);
+    SceneObject* target = hit && CanvasOf(hit->Object()) == this ? &hit->Object() : nullptr;
+    Selectable* pressed = target ? SelectableAbove(*target) : nullptr;
+    for (auto* field : Object().GetComponentsInChildren<UIInputField>())
+        if (field != pressed && field->IsFocused()) field->Blur();
+    if (!target) return;
+    if (pressed) pressed->Press(at);
+    if (auto* list = target->GetComponentInParent<UIScrollContent>()) list->BeginDrag(at);
+}
+
+void Selectable::Press(Vec2 screen) {
+    if (!interactable || !IsActiveAndEnabled()) return;
+    pressedFrame = GetWorld().GetTime().frameCount;
+    held = true;
+    OnPress(screen);
+}
+
+void Selectable::OnUpdate() {
+    if (held && !GetWorld().GetInput().PointerHeld()) held = false;
 }
 
 bool UIButton::Click() {
@@ -83,19 +151,37 @@ Graphic* HitTest(const World& world, Vec2 screen) {
     auto tops = world.TopLevelObjects();
     std::vector<SceneObject*> canvases;
     for (auto* top : tops)
-        if (top->GetComponent<Canvas>() && top->ActiveSelf()) canvases.push_back(top);
+        if (top->GetComponent<Canvas>() && top->ActiveSelf() && !top->IsDestroyed()) canvases.push_back(top);
     std::stable_sort(canvases.begin(), canvases.end(), [](SceneObject* a, SceneObject* b) {
         return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
     });
     for (auto* c : canvases) CollectGraphics(*c, graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        auto* rt = (*it)->Object().GetComponent<RectTransform>();
-        if (rt && rt->ScreenRect().Contains(screen)) return *it;
+        const SceneObject& o = (*it)->Object();
+        auto* rt = o.GetComponent<RectTransform>();
+        if (rt && rt->ScreenRect().Contains(screen) && InsideScrollClips(o, screen)) return *it;
     }
     return nullptr;
 }
 
 bool PointerOverUI(const World& world, Vec2 screen) { return HitTest(world, screen) != nullptr; }
+
+SceneObject* Selected(const World& world) {
+    Selectable* last = nullptr;
+    for (auto* top : world.TopLevelObjects()) {
+        if (top->IsDestroyed()) continue;
+        for (auto* s : top->GetComponentsInChildren<Selectable>())
+            if (s->PressedFrame() > 0 && (!last || s->PressedFrame() > last->PressedFrame())) last = s;
+    }
+    return last ? &last->Object() : nullptr;
+}
+
+float GroupAlpha(const SceneObject& object) {
+    float alpha = 1;
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        if (auto* group = o->GetComponent<CanvasGroup>()) alpha *= group->alpha;
+    return alpha;
+}
 }  // namespace ui
 
 }  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/sdl/InterfacePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/World.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/WindowOpenAnimation.h"
+
+namespace engine::sdl {
+namespace {
+constexpr float kCornerRadius = 28;       // reference pixels, for plain rectangles
+constexpr float kHeldShade = 0.8f;        // a pressed button darkens while held
+constexpr float kDisabledShade = 0.65f;   // and stays darker while it cannot be pressed
+
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+SDL_Rect Enclosing(SDL_FRect r) {
+    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    const int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<SDL_Rect> Intersect(std::optional<SDL_Rect> a, SDL_Rect b) {
+    if (!a) return b;
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&*a, &b, &out)) out.w = out.h = 0;
+    return out;
+}
+
+bool Empty(const std::optional<SDL_Rect>& clip) { return clip && (clip->w <= 0 || clip->h <= 0); }
+
+std::vector<SceneObject*> CanvasesInOrder(const World& world) {
+    std::vector<SceneObject*> canvases;
+    for (SceneObject* top : world.TopLevelObjects())
+        if (top->ActiveSelf() && !top->IsDestroyed() && top->GetComponent<Canvas>()) canvases.push_back(top);
+    std::stable_sort(canvases.begin(), canvases.end(), [](SceneObject* a, SceneObject* b) {
+        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    });
+    return canvases;
+}
+
+float ShadeOf(const SceneObject& object) {
+    const auto* selectable = object.GetComponent<Selectable>();
+    if (!selectable) return 1;
+    if (!selectable->interactable) return kDisabledShade;
+    return selectable->IsHeld() ? kHeldShade : 1;
+}
+
+TextAlign ToTextAlign(UIText::Align a) {
+    switch (a) {
+        case UIText::Align::Left: return TextAlign::Left;
+        case UIText::Align::Right: return TextAlign::Right;
+        case UIText::Align::Center: break;
+    }
+    return TextAlign::Center;
+}
+}  // namespace
+
+InterfacePainter::InterfacePainter(SDL_Renderer* r, TextureCache& t, FontSettings fonts)
+    : renderer(r), textures(t), fontSettings(std::move(fonts)) {}
+
+void InterfacePainter::Draw(World& world) {
+    for (const SceneObject* canvas : CanvasesInOrder(world)) DrawTree(*canvas, 1, std::nullopt);
+    SetClip(std::nullopt);
+}
+
+void InterfacePainter::DrawTree(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    if (auto* opening = object.GetComponent<WindowOpenAnimation>()) opening->BeforeDraw();
+    if (auto* group = object.GetComponent<CanvasGroup>()) alpha *= group->alpha;
+    if (alpha <= 0 || Empty(clip)) return;
+    SetClip(clip);
+    for (const auto& c : object.Components()) {
+        if (!c->enabled) continue;
+        if (auto* image = dynamic_cast<const UIImage*>(c.get()))
+            DrawImage(*image, alpha);
+        else if (auto* text = dynamic_cast<const UIText*>(c.get()))
+            DrawText(*text, alpha);
+    }
+    if (object.GetComponent<UIScrollContent>())
+        if (auto* rt = object.GetComponent<RectTransform>()) clip = Intersect(clip, Enclosing(ToSdl(rt->ScreenRect())));
+    for (const SceneObject* child : object.Children()) DrawTree(*child, alpha, clip);
+}
+
+void InterfacePainter::DrawImage(const UIImage& image, float alpha) {
+    const auto* rt = image.Object().GetComponent<RectTransform>();
+    if (!rt || image.fillAmount <= 0) return;
+    const float shade = ShadeOf(image.Object());
+    const Color c = image.color;
+    const SDL_Color color = ToSdlColor({c.r * shade, c.g * shade, c.b * shade, c.a * alpha});
+    if (color.a == 0) return;
+    const SDL_FRect rect = ToSdl(rt->ScreenRect());
+    const float scale = rt->ScreenScale().y;
+
+    // A partial fill shows the left part: clip to it and draw the whole picture.
+    const std::optional<SDL_Rect> outer = currentClip;
+    if (image.fillAmount < 1) {
+        const auto filled = Intersect(outer, Enclosing({rect.x, rect.y, rect.w * image.fillAmount, rect.h}));
+        if (Empty(filled)) return;
+        SetClip(filled);
+    }
+    if (image.sprite.empty())
+        FillRoundedRect(renderer, rect, kCornerRadius * scale, color);
+    else if (TextureCache::Entry* picture = textures.Find(image.sprite)) {
+        DrawSliced(*picture, rect, scale, color);
+    }
+    SetClip(outer);
+}
+
+void InterfacePainter::DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, float borderScale, SDL_Color color) {
+    batch.Clear();
+    const float border = float(picture.sliceBorder);
+    if (border <= 0) {
+        batch.AddQuad({{{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h},
+                        {rect.x, rect.y + rect.h}}},
+                      {0, 0, 1, 1}, color);
+        batch.Draw(renderer, textures.Texture(picture, rect.w > 0 ? float(picture.width) / rect.w : 1));
+        return;
+    }
+    // Corners keep their size (shrunk only when the rectangle is too small for them).
+    float screenBorder = border * borderScale;
+    screenBorder = std::min({screenBorder, rect.w / 2, rect.h / 2});
+    const std::array<float, 4> xs{rect.x, rect.x + screenBorder, rect.x + rect.w - screenBorder, rect.x + rect.w};
+    const std::array<float, 4> ys{rect.y, rect.y + screenBorder, rect.y + rect.h - screenBorder, rect.y + rect.h};
+    const float bu = border / float(picture.width), bv = border / float(picture.height);
+    const std::array<float, 4> us{0, bu, 1 - bu, 1}, vs{0, bv, 1 - bv, 1};
+    for (size_t row = 0; row < 3; ++row)
+        for (size_t col = 0; col < 3; ++col)
+            batch.AddQuad({{{xs[col], ys[row]}, {xs[col + 1], ys[row]}, {xs[col + 1], ys[row + 1]}, {xs[col], ys[row + 1]}}},
+                          {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
+    batch.Draw(renderer, textures.Texture(picture, borderScale > 0 ? 1 / borderScale : 1));
+}
+
+void InterfacePainter::DrawText(const UIText& text, float alpha) {
+    const auto* rt = text.Object().GetComponent<RectTransform>();
+    if (!rt || text.text.empty()) return;
+    const SDL_Color color = ToSdlColor(text.color.WithAlpha(text.color.a * alpha));
+    if (color.a == 0) return;
+    const Rect rect = rt->ScreenRect();
+    const TextBlock block = Fonts().Layout(text.text, text.fontSize * rt->ScreenScale().y, rect.width,
+                                           ToTextAlign(text.align));
+    if (block.quads.empty()) return;
+    SDL_Texture* atlas = GlyphTexture();
+    // Whole pixels keep the glyphs sharp; the block is centred vertically in the rectangle.
+    const float x = std::round(rect.x), y = std::round(rect.y + (rect.height - block.height) / 2);
+    batch.Clear();
+    for (const GlyphQuad& q : block.quads)
+        batch.AddQuad({{{x + q.x0, y + q.y0}, {x + q.x1, y + q.y0}, {x + q.x1, y + q.y1}, {x + q.x0, y + q.y1}}},
+                      {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, color);
+    batch.Draw(renderer, atlas);
+}
+
+void InterfacePainter::SetClip(std::optional<SDL_Rect> clip) {
+    if (clip.has_value() == currentClip.has_value() && (!clip || SDL_RectEquals(&*clip, &*currentClip))) return;
+    currentClip = clip;
+    SDL_RenderSetClipRect(renderer, clip ? &*clip : nullptr);
+}
+
+Font& InterfacePainter::Fonts() {
+    if (!font) font = std::make_unique<Font>(fontSettings);
+    return *font;
+}
+
+SDL_Texture* InterfacePainter::GlyphTexture() {
+    if (!glyphs) {
+        glyphs = UploadImage(renderer, Fonts().Atlas());
+        font->TakeChanges();
+        return glyphs.get();
+    }
+    if (auto changed = font->TakeChanges()) {
+        const SDL_Rect r{changed->x, changed->y, changed->width, changed->height};
+        UpdateTexture(glyphs.get(), font->Atlas(), &r);
+    }
+    return glyphs.get();
+}
+
+}  // namespace engine::sdl

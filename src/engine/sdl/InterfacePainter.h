@@ -1,0 +1,47 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/sdl/Font.h"
+#include "engine/sdl/Geometry.h"
+#include "engine/sdl/TextureCache.h"
+
+namespace engine {
+class SceneObject;
+class UIImage;
+class UIText;
+class World;
+}  // namespace engine
+
+namespace engine::sdl {
+
+// Draws every active top-level canvas, lowest sorting order first, and in each its
+// images and texts in hierarchy order (depth first): sprites (nine-sliced when the
+// source says so) or plain rounded rectangles, filled from the left; texts in the
+// fonts. Scroll lists clip their children; held buttons darken.
+class InterfacePainter {
+public:
+    InterfacePainter(SDL_Renderer* renderer, TextureCache& textures, FontSettings fonts);
+    void Draw(World& world);
+
+private:
+    void DrawTree(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip);
+    void DrawImage(const UIImage& image, float alpha);
+    void DrawText(const UIText& text, float alpha);
+    void DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, float borderScale, SDL_Color color);
+    void SetClip(std::optional<SDL_Rect> clip);
+    Font& Fonts();
+    SDL_Texture* GlyphTexture();
+
+    SDL_Renderer* renderer;
+    TextureCache& textures;
+    FontSettings fontSettings;
+    std::unique_ptr<Font> font;  // read on the first text
+    TexturePtr glyphs;
+    TriangleBatch batch;
+    std::optional<SDL_Rect> currentClip;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,238 @@
+#include "engine/sdl/Raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine::sdl {
+namespace {
+constexpr int kSubRows = 4;  // coverage samples per pixel row
+
+float Magnitude(const Linear2& m) { return std::max({std::fabs(m.xx), std::fabs(m.xy), std::fabs(m.yx), std::fabs(m.yy)}); }
+
+struct Bounds {
+    int left, top, width, height;
+};
+
+Bounds PixelBounds(const std::vector<Vec2>& screen) {
+    float x0 = screen[0].x, y0 = screen[0].y, x1 = x0, y1 = y0;
+    for (Vec2 p : screen) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const int left = int(std::floor(x0)), top = int(std::floor(y0));
+    return {left, top, std::max(1, int(std::ceil(x1)) - left), std::max(1, int(std::ceil(y1)) - top)};
+}
+
+// Adds `weight` times the part of each pixel that the span a..b covers.
+void AddSpan(std::vector<float>& row, float a, float b, float weight) {
+    const float width = float(row.size());
+    a = std::clamp(a, 0.0f, width);
+    b = std::clamp(b, 0.0f, width);
+    if (b <= a) return;
+    const auto ia = size_t(a), ib = size_t(b);
+    if (ia == ib) {
+        row[ia] += (b - a) * weight;
+        return;
+    }
+    row[ia] += (float(ia + 1) - a) * weight;
+    for (size_t i = ia + 1; i < ib; ++i) row[i] += weight;
+    if (ib < row.size()) row[ib] += (b - float(ib)) * weight;
+}
+
+struct Sample {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+// Bilinear, alpha weighted so that transparent texels do not darken the edges.
+Sample Bilinear(const Image& image, float u, float v) {
+    const float x = u * float(image.width) - 0.5f, y = v * float(image.height) - 0.5f;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    Sample s;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const float w = (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy);
+            const uint8_t* p = image.Pixel(std::clamp(x0 + dx, 0, image.width - 1), std::clamp(y0 + dy, 0, image.height - 1));
+            const float a = w * float(p[3]);
+            s.r += a * float(p[0]), s.g += a * float(p[1]), s.b += a * float(p[2]), s.a += a;
+        }
+    if (s.a > 0) s = {s.r / s.a, s.g / s.a, s.b / s.a, s.a};
+    return s;  // colour 0..255, alpha 0..255
+}
+
+// The alpha channel as one value per pixel.
+std::vector<float> AlphaOf(const Image& image) {
+    std::vector<float> a(size_t(image.width) * size_t(image.height));
+    for (size_t i = 0; i < a.size(); ++i) a[i] = float(image.rgba[4 * i + 3]);
+    return a;
+}
+
+// A separable filter over a radius: each value becomes the minimum (erode) or the
+// mean (blur) of its neighbourhood, first along rows, then along columns; outside is 0.
+template <class Reduce>
+std::vector<float> Separable(const std::vector<float>& in, int w, int h, int radius, Reduce reduce) {
+    std::vector<float> rows(in.size()), out(in.size());
+    auto at = [&](const std::vector<float>& v, int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : v[size_t(y) * size_t(w) + size_t(x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) rows[size_t(y) * size_t(w) + size_t(x)] = reduce([&](int k) { return at(in, x + k, y); }, radius);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out[size_t(y) * size_t(w) + size_t(x)] = reduce([&](int k) { return at(rows, x, y + k); }, radius);
+    return out;
+}
+
+template <class Get>
+float MinOver(Get get, int radius) {
+    float m = get(-radius);
+    for (int k = -radius + 1; k <= radius; ++k) m = std::min(m, get(k));
+    return m;
+}
+
+template <class Get>
+float MeanOver(Get get, int radius) {
+    float sum = 0;
+    for (int k = -radius; k <= radius; ++k) sum += get(k);
+    return sum / float(2 * radius + 1);
+}
+
+Image Halve(const Image& in) {
+    Image out(std::max(1, in.width / 2), std::max(1, in.height / 2));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            std::array<float, 4> sum{};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const uint8_t* p = in.Pixel(std::min(2 * x + dx, in.width - 1), std::min(2 * y + dy, in.height - 1));
+                    for (size_t c = 0; c < 3; ++c) sum[c] += float(p[c]) * float(p[3]);
+                    sum[3] += float(p[3]);
+                }
+            uint8_t* q = out.Pixel(x, y);
+            for (size_t c = 0; c < 3; ++c) q[c] = sum[3] > 0 ? uint8_t(std::lround(sum[c] / sum[3])) : 0;
+            q[3] = uint8_t(std::lround(sum[3] / 4));
+        }
+    return out;
+}
+}  // namespace
+
+Linear2 Linear2::Inverse() const {
+    const float det = xx * yy - xy * yx;
+    if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0};
+    return {yy / det, -xy / det, -yx / det, xx / det};
+}
+
+bool Linear2::Upright() const {
+    const float eps = 1e-4f * Magnitude(*this);
+    return std::fabs(xy) <= eps && std::fabs(yx) <= eps && xx > 0 && yy < 0;
+}
+
+bool Linear2::Near(const Linear2& o) const {
+    // A thousandth of the scale: well under a pixel for any sprite on the screen.
+    const float eps = 1e-3f * std::max(Magnitude(*this), Magnitude(o));
+    return std::fabs(xx - o.xx) <= eps && std::fabs(xy - o.xy) <= eps && std::fabs(yx - o.yx) <= eps &&
+           std::fabs(yy - o.yy) <= eps;
+}
+
+size_t MipChain::LevelFor(float texelsPerPixel) {
+    size_t level = 0;
+    while (texelsPerPixel >= 2) {
+        if (level == smaller.size()) {
+            const Image& last = Level(level);
+            if (last.width < 8 || last.height < 8) break;
+            smaller.push_back(Halve(last));
+        }
+        texelsPerPixel /= 2;
+        ++level;
+    }
+    return level;
+}
+
+Raster CoverPolygon(const std::vector<Vec2>& polygon, const Linear2& toScreen) {
+    Raster raster;
+    if (polygon.size() < 3) return raster;
+    std::vector<Vec2> screen;
+    screen.reserve(polygon.size());
+    for (Vec2 p : polygon) screen.push_back(toScreen.Apply(p));
+    const Bounds b = PixelBounds(screen);
+    raster.left = b.left;
+    raster.top = b.top;
+    raster.image = Image(b.width, b.height);
+    std::vector<float> coverage(size_t(b.width));
+    std::vector<float> crossings;
+    for (int y = 0; y < b.height; ++y) {
+        std::fill(coverage.begin(), coverage.end(), 0.0f);
+        for (int s = 0; s < kSubRows; ++s) {
+            const float sy = float(b.top + y) + (float(s) + 0.5f) / kSubRows;
+            crossings.clear();
+            for (size_t i = 0; i < screen.size(); ++i) {
+                const Vec2 a = screen[i], c = screen[(i + 1) % screen.size()];
+                if ((a.y <= sy) == (c.y <= sy)) continue;
+                crossings.push_back(a.x + (sy - a.y) * (c.x - a.x) / (c.y - a.y) - float(b.left));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (size_t i = 0; i + 1 < crossings.size(); i += 2)  // even-odd
+                AddSpan(coverage, crossings[i], crossings[i + 1], 1.0f / kSubRows);
+        }
+        for (int x = 0; x < b.width; ++x) {
+            uint8_t* p = raster.image.Pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(std::lround(std::clamp(coverage[size_t(x)], 0.0f, 1.0f) * 255));
+        }
+    }
+    return raster;
+}
+
+Raster CoverRectangle(Vec2 min, Vec2 max, const Linear2& toScreen) {
+    return CoverPolygon({{min.x, max.y}, {max.x, max.y}, {max.x, min.y}, {min.x, min.y}}, toScreen);
+}
+
+void Paint(Raster& raster, MipChain& picture, Vec2 min, Vec2 max, const Linear2& toScreen) {
+    const Vec2 extent{max.x - min.x, max.y - min.y};
+    if (extent.x <= 0 || extent.y <= 0) return;
+    const Linear2 toLocal = toScreen.Inverse();
+    const float screenWidth = toScreen.Apply({extent.x, 0}).Length();
+    const Image& level =
+        picture.Level(picture.LevelFor(screenWidth > 0 ? float(picture.Base().width) / screenWidth : 1));
+    for (int y = 0; y < raster.image.height; ++y)
+        for (int x = 0; x < raster.image.width; ++x) {
+            uint8_t* p = raster.image.Pixel(x, y);
+            if (p[3] == 0) continue;
+            const Vec2 local = toLocal.Apply({float(raster.left + x) + 0.5f, float(raster.top + y) + 0.5f});
+            const Sample s = Bilinear(level, (local.x - min.x) / extent.x, (max.y - local.y) / extent.y);
+            p[0] = uint8_t(std::lround(float(p[0]) * s.r / 255));
+            p[1] = uint8_t(std::lround(float(p[1]) * s.g / 255));
+            p[2] = uint8_t(std::lround(float(p[2]) * s.b / 255));
+            p[3] = uint8_t(std::lround(float(p[3]) * s.a / 255));
+        }
+}
+
+void DarkenRim(Raster& raster, int width, float depth) {
+    Image& image = raster.image;
+    if (width <= 0 || image.width == 0) return;
+    const std::vector<float> alpha = AlphaOf(image);
+    const std::vector<float> inner =
+        Separable(alpha, image.width, image.height, width, [](auto get, int r) { return MinOver(get, r); });
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        if (alpha[i] <= 0) continue;
+        const float rim = 1 - std::min(inner[i], alpha[i]) / alpha[i];  // 0 well inside, 1 at the outline
+        for (size_t c = 0; c < 3; ++c) image.rgba[4 * i + c] = uint8_t(std::lround(float(image.rgba[4 * i + c]) * (1 - depth * rim)));
+    }
+}
+
+Raster Shadow(const Raster& shape, float opacity, int blur) {
+    const Image& src = shape.image;
+    Raster shadow;
+    shadow.left = shape.left - blur;
+    shadow.top = shape.top - blur;
+    const int w = src.width + 2 * blur, h = src.height + 2 * blur;
+    shadow.image = Image(w, h);
+    std::vector<float> alpha(size_t(w) * size_t(h), 0.0f);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) alpha[size_t(y + blur) * size_t(w) + size_t(x + blur)] = float(src.Pixel(x, y)[3]);
+    const std::vector<float> soft = Separable(alpha, w, h, blur, [](auto get, int r) { return MeanOver(get, r); });
+    for (size_t i = 0; i < soft.size(); ++i) shadow.image.rgba[4 * i + 3] = uint8_t(std::lround(soft[i] * opacity));
+    return shadow;
+}
+
+}  // namespace engine::sdl

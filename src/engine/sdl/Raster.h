@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/scene/Math.h"
+
+namespace engine::sdl {
+
+// The linear part of a sprite's mapping from local units to screen pixels (rotation,
+// scale and pixels per unit; y turned down). The translation is kept apart, so a
+// sprite that only moves keeps its raster.
+struct Linear2 {
+    float xx = 1, xy = 0, yx = 0, yy = 1;  // screen = (xx * x + xy * y, yx * x + yy * y)
+
+    Vec2 Apply(Vec2 p) const { return {xx * p.x + xy * p.y, yx * p.x + yy * p.y}; }
+    Linear2 Inverse() const;
+    // Unrotated and unmirrored: the picture can be drawn as an upright rectangle.
+    bool Upright() const;
+    bool Near(const Linear2& o) const;
+};
+
+// A picture at halving sizes (box filtered, alpha weighted), for minified sampling;
+// each level is made when first asked for.
+class MipChain {
+public:
+    explicit MipChain(std::shared_ptr<const Image> picture) : base(std::move(picture)) {}
+    // The level to sample when one screen pixel covers `texelsPerPixel` pixels of the
+    // picture: one of at most twice the drawn size.
+    size_t LevelFor(float texelsPerPixel);
+    const Image& Level(size_t index) const { return index == 0 ? *base : smaller[index - 1]; }
+    const Image& Base() const { return *base; }
+
+private:
+    std::shared_ptr<const Image> base;
+    std::vector<Image> smaller;  // halved, quartered, ...
+};
+
+// A screen-aligned picture of one sprite: `image` has its top left `left`, `top`
+// pixels from the pixel of the sprite's origin.
+struct Raster {
+    Image image;
+    int left = 0, top = 0;
+};
+
+// The polygon (local units) filled white with anti-aliased coverage in alpha.
+Raster CoverPolygon(const std::vector<Vec2>& polygon, const Linear2& toScreen);
+// The local rectangle min..max of the screen-aligned raster, all pixels white and opaque.
+Raster CoverRectangle(Vec2 min, Vec2 max, const Linear2& toScreen);
+// Multiplies each pixel by the picture stretched over the local rectangle min..max.
+void Paint(Raster& raster, MipChain& picture, Vec2 min, Vec2 max, const Linear2& toScreen);
+
+// Darkens the colour by up to `depth` in a band about `width` pixels wide inside the
+// outline, so that touching shapes of one colour stay apart.
+void DarkenRim(Raster& raster, int width, float depth);
+// A soft shadow of the shape: black, `opacity` times its coverage blurred over
+// `blur` pixels, at the same place (the caller offsets it).
+Raster Shadow(const Raster& shape, float opacity, int blur);
+
+}  // namespace engine::sdl

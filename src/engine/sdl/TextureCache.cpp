@@ -1,0 +1,79 @@
+#include "engine/sdl/TextureCache.h"
+
+#include <fmt/format.h>
+
+#include "engine/io/Log.h"
+
+namespace engine::sdl {
+
+TexturePtr UploadImage(SDL_Renderer* renderer, const Image& image, int access) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    TexturePtr texture(SDL_CreateTexture(renderer, kTextureFormat, access, image.width, image.height));
+    if (!texture) {
+        Log::Write(fmt::format("cannot create a {} x {} texture: {}", image.width, image.height, SDL_GetError()));
+        return nullptr;
+    }
+    UpdateTexture(texture.get(), image);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+void UpdateTexture(SDL_Texture* texture, const Image& image, const SDL_Rect* area) {
+    const SDL_Rect whole{0, 0, image.width, image.height};
+    const SDL_Rect r = area ? *area : whole;
+    std::vector<uint32_t> pixels(size_t(r.w) * size_t(r.h));
+    for (int y = 0; y < r.h; ++y) {
+        const uint8_t* src = image.Pixel(r.x, r.y + y);
+        for (int x = 0; x < r.w; ++x, src += 4)
+            pixels[size_t(y) * size_t(r.w) + size_t(x)] = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
+    }
+    SDL_UpdateTexture(texture, &r, pixels.data(), r.w * 4);
+}
+
+namespace {
+bool Opaque(const Image& image) {
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] != 255) return false;
+    return true;
+}
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* r, std::shared_ptr<SpriteSource> s) : renderer(r), sprites(std::move(s)) {}
+
+TextureCache::Entry* TextureCache::Find(const std::string& path) {
+    if (auto it = entries.find(path); it != entries.end()) return &it->second;
+    if (path.empty() || missing.contains(path)) return nullptr;
+    std::shared_ptr<const Image> image = sprites ? sprites->Sprite(path) : nullptr;
+    if (!image || image->width <= 0 || image->height <= 0) {
+        Log::Write(fmt::format("no picture for sprite \"{}\": drawn as nothing", path));
+        missing.insert(path);
+        return nullptr;
+    }
+    Entry& e = entries[path];
+    e.width = image->width;
+    e.height = image->height;
+    e.sliceBorder = sprites->SliceBorder(path);
+    e.opaque = Opaque(*image);
+    e.image = std::move(image);
+    return &e;
+}
+
+MipChain& TextureCache::Mips(Entry& e) {
+    if (!e.mips) e.mips = std::make_unique<MipChain>(e.image);
+    return *e.mips;
+}
+
+SDL_Texture* TextureCache::Texture(Entry& e, float texelsPerPixel) {
+    MipChain& mips = Mips(e);
+    const size_t index = mips.LevelFor(texelsPerPixel);
+    if (e.levels.size() <= index) e.levels.resize(index + 1);
+    if (!e.levels[index]) {
+        e.levels[index] = UploadImage(renderer, mips.Level(index));
+        // Copying beats blending, and an opaque picture looks the same either way.
+        if (e.opaque && e.levels[index]) SDL_SetTextureBlendMode(e.levels[index].get(), SDL_BLENDMODE_NONE);
+    }
+    return e.levels[index].get();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,63 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/SpriteSource.h"
+#include "engine/sdl/Raster.h"
+
+namespace engine::sdl {
+
+// An SDL texture that frees itself.
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// Textures hold 32-bit ARGB: the software renderer has fast blending for it alone.
+inline constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Copies the picture (or the part of it) into a texture of kTextureFormat.
+void UpdateTexture(SDL_Texture* texture, const Image& image, const SDL_Rect* area = nullptr);
+
+// A blended, linearly filtered texture holding the picture; null (and logged) when SDL refuses.
+TexturePtr UploadImage(SDL_Renderer* renderer, const Image& image, int access = SDL_TEXTUREACCESS_STATIC);
+
+// The pictures named by resource path, fetched once from the sprite source, with
+// their halved sizes made on demand: a picture drawn much smaller than it is
+// samples a level near its drawn size, which keeps it smooth. A path the source
+// does not know is logged once and drawn as nothing.
+class TextureCache {
+public:
+    struct Entry {
+        std::shared_ptr<const Image> image;
+        int width = 0, height = 0;
+        int sliceBorder = 0;
+        bool opaque = false;  // no transparent pixel at all
+
+    private:
+        friend class TextureCache;
+        std::unique_ptr<MipChain> mips;
+        std::vector<TexturePtr> levels;  // textures of the mip levels made so far
+    };
+
+    TextureCache(SDL_Renderer* renderer, std::shared_ptr<SpriteSource> sprites);
+    // Null when there is no such picture.
+    Entry* Find(const std::string& path);
+    MipChain& Mips(Entry& entry);
+    // The texture to draw the picture with when one screen pixel covers this many of its pixels.
+    SDL_Texture* Texture(Entry& entry, float texelsPerPixel);
+
+private:
+    SDL_Renderer* renderer;
+    std::shared_ptr<SpriteSource> sprites;
+    std::unordered_map<std::string, Entry> entries;
+    std::unordered_set<std::string> missing;
+};
+
+}  // namespace engine::sdl

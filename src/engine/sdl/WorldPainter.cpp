@@ -1,0 +1,255 @@
+#include "engine/sdl/WorldPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/Particles.h"
+
+namespace engine::sdl {
+namespace {
+struct Drawable {
+    const Graphic* graphic;
+    Pose2D pose;
+    int sortingOrder;
+    uint64_t serial;
+    size_t index;  // among its object's components
+};
+
+void Collect(const SceneObject& o, std::vector<Drawable>& out) {
+    if (!o.ActiveSelf() || o.IsDestroyed()) return;
+    const auto& components = o.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        const Component* c = components[i].get();
+        if (!c->enabled) continue;
+        if (auto* s = dynamic_cast<const SpriteRenderer*>(c))
+            out.push_back({s, o.WorldPose(), s->sortingOrder, o.Serial(), i});
+        else if (auto* p = dynamic_cast<const ParticleSystem*>(c))
+            out.push_back({p, o.WorldPose(), p->sortingOrder, o.Serial(), i});
+    }
+    for (const SceneObject* child : o.Children()) Collect(*child, out);
+}
+
+bool DrawsBefore(const Drawable& a, const Drawable& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.pose.position.z != b.pose.position.z) return a.pose.position.z > b.pose.position.z;
+    if (a.serial != b.serial) return a.serial < b.serial;
+    return a.index < b.index;
+}
+
+// Whether a cache entry still belongs to the component at this address.
+bool Owns(const std::weak_ptr<const Component>& owner, const Component& c) { return owner.lock().get() == &c; }
+
+std::pair<Vec2, Vec2> Bounds(const std::vector<Vec2>& polygon) {
+    Vec2 lo = polygon[0], hi = polygon[0];
+    for (Vec2 p : polygon) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo, hi};
+}
+
+// The longer side in local units: the dissolve's blotches scale with it.
+float LocalSize(const SpriteRenderer& sprite) {
+    if (sprite.polygon.empty()) return std::max(sprite.size.x, sprite.size.y);
+    const auto [lo, hi] = Bounds(sprite.polygon);
+    return std::max(hi.x - lo.x, hi.y - lo.y);
+}
+
+constexpr SDL_FRect kWholeTexture{0, 0, 1, 1};
+
+// The look of a plane body, in local units: a darker rim inside its outline and a
+// soft shadow below it.
+constexpr float kPlaneRim = 0.05f;
+constexpr float kRimDarkening = 0.22f;
+constexpr float kShadowDrop = 0.08f;
+constexpr float kShadowBlur = 0.05f;
+constexpr float kShadowOpacity = 0.25f;
+
+bool IsPlaneBody(const SpriteRenderer& sprite) {
+    return !sprite.polygon.empty() && sprite.material && sprite.material->Path() == kPlaneMaterial;
+}
+
+// Local lengths to pixels, whole and within limits.
+int Pixels(float local, const Linear2& toScreen, int most) {
+    const float pixelsPerUnit = std::sqrt(std::fabs(toScreen.xx * toScreen.yy - toScreen.xy * toScreen.yx));
+    return std::clamp(int(std::lround(local * pixelsPerUnit)), 1, most);
+}
+}  // namespace
+
+View View::Of(const Camera& camera) {
+    const Vec2 size = camera.GetWorld().ScreenSize();
+    return {{size.x / 2, size.y / 2}, camera.Object().Position(), camera.PixelsPerUnit()};
+}
+
+Linear2 View::LinearPart(const Pose2D& pose) const {
+    const float r = pose.rotation * kDegToRad;
+    const float c = std::cos(r) * pixelsPerUnit, s = std::sin(r) * pixelsPerUnit;
+    // Local to world turns and scales; world to screen scales and turns y down.
+    return {c * pose.scale.x, -s * pose.scale.y, -s * pose.scale.x, -c * pose.scale.y};
+}
+
+WorldPainter::WorldPainter(SDL_Renderer* r, TextureCache& t) : renderer(r), textures(t) {}
+
+void WorldPainter::Draw(World& world) {
+    ++frame;
+    if (const Camera* camera = world.MainCamera()) {
+        const View view = View::Of(*camera);
+        std::vector<Drawable> drawables;
+        for (const SceneObject* top : world.TopLevelObjects()) Collect(*top, drawables);
+        std::stable_sort(drawables.begin(), drawables.end(), DrawsBefore);
+        const double now = world.GetTime().time;
+        for (const Drawable& d : drawables) {
+            if (auto* sprite = dynamic_cast<const SpriteRenderer*>(d.graphic))
+                DrawSprite(*sprite, d.pose, view);
+            else
+                DrawParticles(static_cast<const ParticleSystem&>(*d.graphic), d.pose, view, now);
+        }
+    }
+    ForgetUnused();
+}
+
+void WorldPainter::DrawSprite(const SpriteRenderer& sprite, const Pose2D& pose, const View& view) {
+    const PlaneLook look = LookOf(sprite.color, sprite.material.get());
+    if (look.Gone() || look.body.a <= 0) return;
+    TextureCache::Entry* picture = sprite.sprite.empty() ? nullptr : textures.Find(sprite.sprite);
+    if (sprite.polygon.empty()) {
+        if (!picture) return;
+        // Tints are painted into rasters too: a software renderer blends a tinted texture slowly.
+        if (!look.Dissolving() && look.body == Color(1, 1, 1, 1) && view.LinearPart(pose).Upright())
+            return DrawUpright(*picture, sprite, pose, view);
+    }
+    DrawRastered(sprite, picture, pose, view, look);
+}
+
+void WorldPainter::DrawUpright(TextureCache::Entry& picture, const SpriteRenderer& sprite, const Pose2D& pose,
+                               const View& view) {
+    const SDL_FPoint centre = view.ToScreen(pose.position);
+    const float w = sprite.size.x * pose.scale.x * view.pixelsPerUnit;
+    const float h = sprite.size.y * pose.scale.y * view.pixelsPerUnit;
+    if (w <= 0 || h <= 0) return;
+    DrawRect(textures.Texture(picture, float(picture.width) / w), {centre.x - w / 2, centre.y - h / 2, w, h});
+}
+
+void WorldPainter::DrawRastered(const SpriteRenderer& sprite, TextureCache::Entry* picture, const Pose2D& pose,
+                                const View& view, const PlaneLook& look) {
+    const Linear2 toScreen = view.LinearPart(pose);
+    SpriteRaster& r = rasters[&sprite];
+    const bool stale = !Owns(r.owner, sprite) || r.polygon != sprite.polygon || r.sprite != sprite.sprite ||
+                       r.size != sprite.size || !r.toScreen.Near(toScreen);
+    if (stale) Rebuild(r, sprite, picture, toScreen);
+    r.lastFrame = frame;
+    Show(r, sprite, look);
+    // Whole pixels: a sprite that only moves keeps its raster exactly.
+    const SDL_FPoint origin = view.ToScreen(pose.position);
+    const float ox = std::round(origin.x), oy = std::round(origin.y);
+    auto place = [&](const Raster& raster) {
+        return SDL_FRect{ox + float(raster.left), oy + float(raster.top), float(raster.image.width),
+                         float(raster.image.height)};
+    };
+    if (r.shadow) DrawRect(r.shadowTexture.get(), place(*r.shadow));
+    DrawRect(r.texture.get(), place(r.base));
+}
+
+void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture,
+                           const Linear2& toScreen) {
+    r.owner = sprite.weak_from_this();
+    r.polygon = sprite.polygon;
+    r.sprite = sprite.sprite;
+    r.size = sprite.size;
+    r.toScreen = toScreen;
+    if (sprite.polygon.empty()) {
+        const Vec2 half = sprite.size * 0.5f;
+        r.base = CoverRectangle(half * -1.0f, half, toScreen);
+        Paint(r.base, textures.Mips(*picture), half * -1.0f, half, toScreen);
+    } else {
+        r.base = CoverPolygon(sprite.polygon, toScreen);
+        // A textured polygon shows its picture stretched over its bounding box.
+        const auto [lo, hi] = Bounds(sprite.polygon);
+        if (picture) Paint(r.base, textures.Mips(*picture), lo, hi, toScreen);
+    }
+    r.shadow.reset();
+    if (IsPlaneBody(sprite)) {
+        DarkenRim(r.base, Pixels(kPlaneRim, toScreen, 6), kRimDarkening);
+        r.shadow = Shadow(r.base, kShadowOpacity, Pixels(kShadowBlur, toScreen, 6));
+        r.shadow->top += Pixels(kShadowDrop, toScreen, 10);
+    }
+    r.dissolve.reset();
+    r.repaint = true;
+    r.shadowAlpha = -1;
+}
+
+void WorldPainter::Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look) {
+    ShowShadow(r, look);
+    if (!r.repaint && r.painted == look) return;
+    if (look.Dissolving()) {
+        if (!r.dissolve) r.dissolve.emplace(r.base, r.toScreen, LocalSize(sprite));
+        r.dissolve->Paint(look, r.pixels);
+    } else {
+        Tint(r.base.image, look.body, r.pixels);
+    }
+    Upload(r.texture, r.pixels);
+    r.painted = look;
+    r.repaint = false;
+}
+
+void WorldPainter::ShowShadow(SpriteRaster& r, const PlaneLook& look) {
+    if (!r.shadow) return;
+    // The shadow fades with the plane and goes as the plane dissolves.
+    const float alpha = look.body.a * (1 - look.dissolve);
+    if (alpha == r.shadowAlpha) return;
+    Tint(r.shadow->image, {1, 1, 1, alpha}, r.shadowPixels);
+    Upload(r.shadowTexture, r.shadowPixels);
+    r.shadowAlpha = alpha;
+}
+
+void WorldPainter::Upload(TexturePtr& texture, const Image& image) {
+    int w = 0, h = 0;
+    if (texture && SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h) == 0 && w == image.width &&
+        h == image.height) {
+        UpdateTexture(texture.get(), image);
+        return;
+    }
+    texture = UploadImage(renderer, image, SDL_TEXTUREACCESS_STREAMING);
+}
+
+void WorldPainter::DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view, double now) {
+    Emitter& emitter = emitters[&system];
+    // A system seen for the first time, or again after it was hidden, bursts anew.
+    if (!Owns(emitter.owner, system) || emitter.lastFrame + 1 != frame) {
+        emitter.owner = system.weak_from_this();
+        emitter.startTime = now;
+    }
+    emitter.lastFrame = frame;
+    const auto particles = ParticlesAt(system, system.Object().Serial(), float(now - emitter.startTime));
+    if (particles.empty()) return;
+    TextureCache::Entry* picture = textures.Find(system.sprite);
+    const float scale = std::fabs(pose.scale.x);
+    SDL_Texture* texture =
+        picture ? textures.Texture(*picture, float(picture->width) / (system.startSize * scale * view.pixelsPerUnit))
+                : nullptr;
+    batch.Clear();
+    for (const Particle& p : particles) {
+        const SDL_FPoint centre = view.ToScreen(pose.position + Vec3(p.offset.x, p.offset.y, 0) * scale);
+        const float half = p.size * scale * view.pixelsPerUnit / 2;
+        batch.AddQuad({{{centre.x - half, centre.y - half},
+                        {centre.x + half, centre.y - half},
+                        {centre.x + half, centre.y + half},
+                        {centre.x - half, centre.y + half}}},
+                      kWholeTexture, ToSdlColor(p.color));
+    }
+    batch.Draw(renderer, texture);
+}
+
+void WorldPainter::DrawRect(SDL_Texture* texture, SDL_FRect rect) {
+    if (texture) SDL_RenderCopyF(renderer, texture, nullptr, &rect);
+}
+
+void WorldPainter::ForgetUnused() {
+    std::erase_if(rasters, [&](const auto& e) { return e.second.lastFrame != frame; });
+    std::erase_if(emitters, [&](const auto& e) { return e.second.lastFrame != frame; });
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,100 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/sdl/Geometry.h"
+#include "engine/sdl/PlaneLook.h"
+#include "engine/sdl/Raster.h"
+#include "engine/sdl/TextureCache.h"
+
+namespace engine {
+class Camera;
+class ParticleSystem;
+class SpriteRenderer;
+class World;
+}  // namespace engine
+
+namespace engine::sdl {
+
+// The main camera's mapping from world units to the game viewport's pixels,
+// taken once per frame.
+struct View {
+    Vec2 screenCentre;
+    Vec3 eye;
+    float pixelsPerUnit = 1;
+
+    static View Of(const Camera& camera);
+    SDL_FPoint ToScreen(Vec3 world) const {
+        return {screenCentre.x + (world.x - eye.x) * pixelsPerUnit, screenCentre.y - (world.y - eye.y) * pixelsPerUnit};
+    }
+    // The local-to-screen mapping of an object with this pose, without its translation.
+    Linear2 LinearPart(const Pose2D& pose) const;
+};
+
+// Draws the scene through the main camera: sprites, filled polygons and particle
+// bursts, in sorting order, ties by world z (farther first) and then by creation.
+// Upright untinted pictures are drawn straight from their textures. Everything
+// else (turned, mirrored or tinted sprites, polygons, dissolving planes) is drawn
+// from a screen-aligned raster of its own in its colours, made again only when its
+// rotation, scale or shape changes and repainted when its colours change: a
+// software renderer copies plain upright pictures many times faster than it draws
+// triangles or tinted pictures.
+class WorldPainter {
+public:
+    WorldPainter(SDL_Renderer* renderer, TextureCache& textures);
+    void Draw(World& world);
+
+private:
+    // What a turned sprite or a polygon is drawn from, kept while it is drawn frame after frame.
+    struct SpriteRaster {
+        std::weak_ptr<const Component> owner;
+        std::vector<Vec2> polygon;
+        std::string sprite;
+        Vec2 size;
+        Linear2 toScreen{0, 0, 0, 0};
+        Raster base;  // white coverage, times the picture
+        std::optional<DissolveMask> dissolve;
+        PlaneLook painted;  // what the texture shows
+        bool repaint = true;
+        Image pixels;       // the base in its colours, dissolved or not
+        TexturePtr texture;
+        // Plane bodies cast a soft shadow on what lies below them.
+        std::optional<Raster> shadow;
+        float shadowAlpha = -1;  // painted
+        Image shadowPixels;
+        TexturePtr shadowTexture;
+        uint64_t lastFrame = 0;
+    };
+    struct Emitter {
+        std::weak_ptr<const Component> owner;
+        double startTime = 0;
+        uint64_t lastFrame = 0;
+    };
+
+    void DrawSprite(const SpriteRenderer& sprite, const Pose2D& pose, const View& view);
+    void DrawUpright(TextureCache::Entry& picture, const SpriteRenderer& sprite, const Pose2D& pose, const View& view);
+    void DrawRastered(const SpriteRenderer& sprite, TextureCache::Entry* picture, const Pose2D& pose,
+                      const View& view, const PlaneLook& look);
+    void Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture, const Linear2& toScreen);
+    void Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look);
+    void ShowShadow(SpriteRaster& r, const PlaneLook& look);
+    void Upload(TexturePtr& texture, const Image& image);
+    void DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view, double now);
+    void DrawRect(SDL_Texture* texture, SDL_FRect rect);
+    void ForgetUnused();
+
+    SDL_Renderer* renderer;
+    TextureCache& textures;
+    TriangleBatch batch;
+    uint64_t frame = 0;
+    std::unordered_map<const SpriteRenderer*, SpriteRaster> rasters;
+    std::unordered_map<const ParticleSystem*, Emitter> emitters;
+};
+
+}  // namespace engine::sdl
