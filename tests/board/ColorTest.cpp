@@ -46,9 +46,13 @@ TEST_P(Dealing, RunsFollowTheColourWheel) {
     BoardRun run(WriteLevel(folder, {SideBySide(1, c.planes, 3)[0]}, c.colorNum, c.firstProgress, c.firstColorNum));
     json screws = run.State()["screws"];
     const size_t split = size_t(c.firstProgress * float(screws.size())) / 3 * 3 * (c.firstColorNum ? 1 : 0);
-    if (!c.upper.empty()) EXPECT_EQ(CountsFromFirst(screws, 0, split), c.upper);
+    if (!c.upper.empty()) {
+        EXPECT_EQ(CountsFromFirst(screws, 0, split), c.upper);
+    }
     EXPECT_EQ(CountsFromFirst(screws, split, screws.size()), c.lower);
-    if (c.firstColorNum) EXPECT_TRUE(run.Logged("Range" + std::to_string(split)));
+    if (c.firstColorNum) {
+        EXPECT_TRUE(run.Logged("Range" + std::to_string(split)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
