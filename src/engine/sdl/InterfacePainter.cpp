@@ -102,9 +102,8 @@ void InterfacePainter::DrawImage(const UIImage& image, float alpha) {
     }
     if (image.sprite.empty())
         FillRoundedRect(renderer, rect, kCornerRadius * scale, color);
-    else if (TextureCache::Entry* picture = textures.Find(image.sprite)) {
+    else if (TextureCache::Entry* picture = textures.Find(image.sprite))
         DrawSliced(*picture, rect, scale, color);
-    }
     SetClip(outer);
 }
 

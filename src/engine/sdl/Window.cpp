@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/io/Log.h"
+#include "engine/ui/UI.h"
 
 namespace engine::sdl {
 
@@ -145,6 +146,9 @@ void Window::PumpEvents(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (events.Translate(e, mapping, world.GetInput())) quit = true;
+    // Typed text is wanted only while a field has the focus; phones show their keyboard then.
+    const bool typing = ui::TextEntryFocused(world);
+    if (typing != bool(SDL_IsTextInputActive())) typing ? SDL_StartTextInput() : SDL_StopTextInput();
     // A resize in these events takes effect from this frame on.
     const Viewport v = GameViewport();
     frame->SetViewport(SDL_Rect{v.x, v.y, v.width, v.height});

@@ -60,8 +60,9 @@ public:
 
     // Makes the window the world's renderer and gives the world its screen size.
     void Attach(World& world);
-    // Takes the pending events into the world's input and sets the world's screen
-    // size to the viewport; call once per frame before the step.
+    // Takes the pending events into the world's input, turns the platform's text
+    // entry on while a text field has the focus, and sets the world's screen size
+    // to the viewport; call once per frame before the step.
     void PumpEvents(World& world);
     bool QuitRequested() const { return quit; }
     void RequestQuit() { quit = true; }

@@ -176,6 +176,15 @@ SceneObject* Selected(const World& world) {
     return last ? &last->Object() : nullptr;
 }
 
+bool TextEntryFocused(const World& world) {
+    for (auto* top : world.TopLevelObjects()) {
+        if (top->IsDestroyed()) continue;
+        for (auto* field : top->GetComponentsInChildren<UIInputField>(false))
+            if (field->IsFocused()) return true;
+    }
+    return false;
+}
+
 float GroupAlpha(const SceneObject& object) {
     float alpha = 1;
     for (const SceneObject* o = &object; o; o = o->Parent())

@@ -184,6 +184,8 @@ bool PointerOverUI(const World& world, Vec2 screen);
 Graphic* HitTest(const World& world, Vec2 screen);
 // The object of the element pressed last (a button, slider or text field), or null.
 SceneObject* Selected(const World& world);
+// Whether a text field has the keyboard focus (platforms show their keyboard then).
+bool TextEntryFocused(const World& world);
 // The product of the CanvasGroup alphas from the object up to its root.
 float GroupAlpha(const SceneObject& object);
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "engine/audio/AudioSource.h"
@@ -72,8 +73,8 @@ size_t SettledVoiceCount(const sdl::AudioMixer& mixer, size_t expected) {
     return mixer.VoiceCount();
 }
 
-// With SDL_AUDIODRIVER=dummy the device opens and plays into nothing.
 TEST(AudioMixer, OneShotsOutliveTheirObjectLoopsEndWithTheirSource) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // opens on any machine and plays into nothing
     auto clips = std::make_shared<Clips>();
     clips->clips["Prefab/Sound/Button"] = Constant(0.1f, 10 * SoundClip::kSampleRate);
     clips->clips["Music/Background"] = Constant(0.1f, 10 * SoundClip::kSampleRate, true);
@@ -106,4 +107,21 @@ TEST(AudioMixer, OneShotsOutliveTheirObjectLoopsEndWithTheirSource) {
     music.Stop();
     mixer.Update(world);
     EXPECT_EQ(SettledVoiceCount(mixer, 1), 1u) << "stopped music plays on";
+}
+
+TEST(AudioMixer, SourceStopsPlayingWhenItsClipHasEnded) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto clips = std::make_shared<Clips>();
+    clips->clips["Prefab/Sound/ScrewUp"] = Constant(0.1f, 100);
+    sdl::AudioMixer mixer(clips);
+    if (!mixer.HasDevice()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    World world;
+    auto& up = world.CreateObject("ScrewUp").AddComponent<AudioSource>();
+    up.clip = "Prefab/Sound/ScrewUp";
+    world.Step();
+    mixer.Update(world);
+    EXPECT_TRUE(up.playing);
+    EXPECT_EQ(SettledVoiceCount(mixer, 0), 0u);
+    mixer.Update(world);
+    EXPECT_FALSE(up.playing);
 }
