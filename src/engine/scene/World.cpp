@@ -61,18 +61,18 @@ SceneObject& World::BuildTemplate(std::string_view path) {
     throw std::runtime_error("unknown template path \"" + std::string(path) + "\"");
 }
 
-SceneObject& World::Instantiate(std::string_view path, SceneObject* parent) {
+template <class F>
+void World::Build(F&& builder) {
     buildStack.emplace_back();
-    SceneObject* root = nullptr;
     try {
-        root = &BuildTemplate(path);
+        builder();
     } catch (...) {
         // A failed build leaves nothing half-made in the scene.
         for (auto* c : buildStack.back()) c->Object().Root().Destroy();
         buildStack.pop_back();
         throw;
     }
-    if (parent) root->SetParent(parent, false);
+    // Components are created once their whole tree stands, in the order they were added.
     auto built = std::move(buildStack.back());
     buildStack.pop_back();
     for (auto* c : built) {
@@ -80,6 +80,14 @@ SceneObject& World::Instantiate(std::string_view path, SceneObject* parent) {
         Guarded(*c, "creation", [&] { c->OnCreate(); });
         unstarted.push_back(c);
     }
+}
+
+SceneObject& World::Instantiate(std::string_view path, SceneObject* parent) {
+    SceneObject* root = nullptr;
+    Build([&] {
+        root = &BuildTemplate(path);
+        if (parent) root->SetParent(parent, false);
+    });
     return *root;
 }
 
@@ -128,20 +136,7 @@ void World::LoadSceneNow(const std::string& name) {
     if (it == scenes.end()) throw std::runtime_error("unknown scene \"" + name + "\"");
     DestroyAllObjects();
     activeScene = name;
-    buildStack.emplace_back();
-    try {
-        it->second(*this);
-    } catch (...) {
-        buildStack.pop_back();
-        throw;
-    }
-    auto built = std::move(buildStack.back());
-    buildStack.pop_back();
-    for (auto* c : built) {
-        c->created = true;
-        Guarded(*c, "creation", [&] { c->OnCreate(); });
-        unstarted.push_back(c);
-    }
+    Build([&] { it->second(*this); });
 }
 
 void World::DestroyAllObjects() {

@@ -99,6 +99,8 @@ private:
     void Adopt(Component& component, SceneObject& object);
     SceneObject& BuildTemplate(std::string_view path);
     template <class F>
+    void Build(F&& builder);
+    template <class F>
     void Guarded(const Component& c, const char* what, F&& f);
     void StartNewComponents();
     bool TakesFrameStep(Component& c);

@@ -34,7 +34,7 @@ bool IsCjk(char32_t cp) {
 // Closing punctuation stays with the character before it.
 bool NoBreakBefore(char32_t cp) {
     static constexpr std::array<char32_t, 14> kClosing{U'，', U'。', U'！', U'？', U'；', U'：', U'、',
-                                                       U'）', U'》', U'」', U'』', U'”', U'’', U'…'};
+                                                       U'）', U'》', U'」', U'』', U'”',  U'’',  U'…'};
     return std::find(kClosing.begin(), kClosing.end(), cp) != kClosing.end();
 }
 
@@ -167,9 +167,9 @@ struct Font::State {
             const bool cjkPair = (IsCjk(cp) || IsCjk(previous)) && !NoBreakBefore(cp);
             const bool afterSpace = !items.empty() && items.back().space;
             if (!items.empty() && items.back().face == face)
-                items.back().advance += float(stbtt_GetGlyphKernAdvance(&faces[size_t(face)].info, items.back().glyph,
-                                                                        glyph)) *
-                                        Scale(face, pixels);
+                items.back().advance +=
+                    float(stbtt_GetGlyphKernAdvance(&faces[size_t(face)].info, items.back().glyph, glyph)) *
+                    Scale(face, pixels);
             items.push_back({face, glyph, float(advance) * Scale(face, pixels), cp == U' ',
                              !items.empty() && (afterSpace || cjkPair)});
             previous = cp;
@@ -237,7 +237,8 @@ struct Font::State {
                     const Glyph* g = Rasterise(item.face, item.glyph, pixels);
                     if (!g) return std::nullopt;
                     if (g->width > 0) {
-                        const float x = std::round(pen) + float(g->xOffset), y = std::round(baseline) + float(g->yOffset);
+                        const float x = std::round(pen) + float(g->xOffset),
+                                    y = std::round(baseline) + float(g->yOffset);
                         constexpr float kInv = 1.0f / kAtlasSize;
                         block.quads.push_back({x, y, x + float(g->width), y + float(g->height), float(g->atlasX) * kInv,
                                                float(g->atlasY) * kInv, float(g->atlasX + g->width) * kInv,

@@ -12,7 +12,8 @@ SDL_Color ToSdlColor(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), T
 
 void TriangleBatch::AddQuad(const std::array<SDL_FPoint, 4>& corners, SDL_FRect uv, SDL_Color color) {
     const int base = int(vertices.size());
-    const std::array<SDL_FPoint, 4> tex{{{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}}};
+    const std::array<SDL_FPoint, 4> tex{
+        {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}}};
     for (size_t i = 0; i < 4; ++i) vertices.push_back({corners[i], color, tex[i]});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
@@ -52,7 +53,8 @@ void FillRoundedRect(SDL_Renderer* renderer, SDL_FRect rect, float radius, SDL_C
             if (s > 0) triangles.insert(triangles.end(), {base, base + s, base + s + 1});
         }
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()), triangles.data(), int(triangles.size()));
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), int(vertices.size()), triangles.data(),
+                       int(triangles.size()));
 }
 
 }  // namespace engine::sdl

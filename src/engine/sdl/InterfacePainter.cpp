@@ -9,9 +9,9 @@
 
 namespace engine::sdl {
 namespace {
-constexpr float kCornerRadius = 28;       // reference pixels, for plain rectangles
-constexpr float kHeldShade = 0.8f;        // a pressed button darkens while held
-constexpr float kDisabledShade = 0.65f;   // and stays darker while it cannot be pressed
+constexpr float kCornerRadius = 28;      // reference pixels, for plain rectangles
+constexpr float kHeldShade = 0.8f;       // a pressed button darkens while held
+constexpr float kDisabledShade = 0.65f;  // and stays darker while it cannot be pressed
 
 SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
@@ -111,7 +111,9 @@ void InterfacePainter::DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, 
     batch.Clear();
     const float border = float(picture.sliceBorder);
     if (border <= 0) {
-        batch.AddQuad({{{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h},
+        batch.AddQuad({{{rect.x, rect.y},
+                        {rect.x + rect.w, rect.y},
+                        {rect.x + rect.w, rect.y + rect.h},
                         {rect.x, rect.y + rect.h}}},
                       {0, 0, 1, 1}, color);
         batch.Draw(renderer, textures.Texture(picture, rect.w > 0 ? float(picture.width) / rect.w : 1));
@@ -126,8 +128,9 @@ void InterfacePainter::DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, 
     const std::array<float, 4> us{0, bu, 1 - bu, 1}, vs{0, bv, 1 - bv, 1};
     for (size_t row = 0; row < 3; ++row)
         for (size_t col = 0; col < 3; ++col)
-            batch.AddQuad({{{xs[col], ys[row]}, {xs[col + 1], ys[row]}, {xs[col + 1], ys[row + 1]}, {xs[col], ys[row + 1]}}},
-                          {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
+            batch.AddQuad(
+                {{{xs[col], ys[row]}, {xs[col + 1], ys[row]}, {xs[col + 1], ys[row + 1]}, {xs[col], ys[row + 1]}}},
+                {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
     batch.Draw(renderer, textures.Texture(picture, borderScale > 0 ? 1 / borderScale : 1));
 }
 
@@ -137,8 +140,8 @@ void InterfacePainter::DrawText(const UIText& text, float alpha) {
     const SDL_Color color = ToSdlColor(text.color.WithAlpha(text.color.a * alpha));
     if (color.a == 0) return;
     const Rect rect = rt->ScreenRect();
-    const TextBlock block = Fonts().Layout(text.text, text.fontSize * rt->ScreenScale().y, rect.width,
-                                           ToTextAlign(text.align));
+    const TextBlock block =
+        Fonts().Layout(text.text, text.fontSize * rt->ScreenScale().y, rect.width, ToTextAlign(text.align));
     if (block.quads.empty()) return;
     SDL_Texture* atlas = GlyphTexture();
     // Whole pixels keep the glyphs sharp; the block is centred vertically in the rectangle.

@@ -9,7 +9,8 @@
 namespace engine::sdl {
 
 OffscreenRenderer::OffscreenRenderer(int w, int h, RenderServices services) : width(w), height(h) {
-    if (w <= 0 || h <= 0) throw std::invalid_argument(fmt::format("offscreen picture size {} x {} is not positive", w, h));
+    if (w <= 0 || h <= 0)
+        throw std::invalid_argument(fmt::format("offscreen picture size {} x {} is not positive", w, h));
     surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTextureFormat);
     if (!surface) throw std::runtime_error(fmt::format("cannot make a {} x {} picture: {}", w, h, SDL_GetError()));
     software = SDL_CreateSoftwareRenderer(surface);

@@ -5,7 +5,7 @@
 namespace engine::sdl {
 namespace {
 // A random number in [0, 1) for one property of one particle.
-float Draw(uint64_t seed, uint64_t burst, uint64_t particle, uint64_t property) {
+float Random01(uint64_t seed, uint64_t burst, uint64_t particle, uint64_t property) {
     uint64_t h = seed * 0x9E3779B97F4A7C15ull ^ (burst + 1) * 0xC2B2AE3D27D4EB4Full;
     h ^= (particle + 1) * 0x165667B19E3779F9ull ^ (property + 1) * 0x27D4EB2F165667C5ull;
     h ^= h >> 33;
@@ -26,15 +26,15 @@ std::vector<Particle> ParticlesAt(const ParticleSystem& system, uint64_t seed, f
                      system.startColor.b * system.color.b, system.startColor.a * system.color.a};
     for (int i = 0; i < system.burst; ++i) {
         const auto p = uint64_t(i);
-        const float life = system.lifetime * (0.65f + 0.35f * Draw(seed, burst, p, 0));
+        const float life = system.lifetime * (0.65f + 0.35f * Random01(seed, burst, p, 0));
         if (t >= life) continue;
-        const float angle = 6.2831853f * Draw(seed, burst, p, 1);
-        const float speed = system.speed * (0.4f + 0.6f * Draw(seed, burst, p, 2));
+        const float angle = 6.2831853f * Random01(seed, burst, p, 1);
+        const float speed = system.speed * (0.4f + 0.6f * Random01(seed, burst, p, 2));
         const float k = t / life;
         Particle particle;
         particle.offset = {std::cos(angle) * speed * t, std::sin(angle) * speed * t - 0.5f * system.gravity * t * t};
-        particle.size = system.startSize * (0.7f + 0.6f * Draw(seed, burst, p, 3)) * (1 - 0.5f * k);
-        particle.color = tint.WithAlpha(tint.a * (1 - k));
+        particle.size = system.startSize * (0.7f + 0.6f * Random01(seed, burst, p, 3)) * (1 - 0.5f * k);
+        particle.color = tint.WithAlpha(tint.a * (1 - k * k));  // bright for most of its life
         out.push_back(particle);
     }
     return out;

@@ -8,7 +8,9 @@ namespace engine::sdl {
 namespace {
 constexpr int kSubRows = 4;  // coverage samples per pixel row
 
-float Magnitude(const Linear2& m) { return std::max({std::fabs(m.xx), std::fabs(m.xy), std::fabs(m.yx), std::fabs(m.yy)}); }
+float Magnitude(const Linear2& m) {
+    return std::max({std::fabs(m.xx), std::fabs(m.xy), std::fabs(m.yx), std::fabs(m.yy)});
+}
 
 struct Bounds {
     int left, top, width, height;
@@ -53,7 +55,8 @@ Sample Bilinear(const Image& image, float u, float v) {
     for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 2; ++dx) {
             const float w = (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy);
-            const uint8_t* p = image.Pixel(std::clamp(x0 + dx, 0, image.width - 1), std::clamp(y0 + dy, 0, image.height - 1));
+            const uint8_t* p =
+                image.Pixel(std::clamp(x0 + dx, 0, image.width - 1), std::clamp(y0 + dy, 0, image.height - 1));
             const float a = w * float(p[3]);
             s.r += a * float(p[0]), s.g += a * float(p[1]), s.b += a * float(p[2]), s.a += a;
         }
@@ -77,9 +80,11 @@ std::vector<float> Separable(const std::vector<float>& in, int w, int h, int rad
         return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : v[size_t(y) * size_t(w) + size_t(x)];
     };
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) rows[size_t(y) * size_t(w) + size_t(x)] = reduce([&](int k) { return at(in, x + k, y); }, radius);
+        for (int x = 0; x < w; ++x)
+            rows[size_t(y) * size_t(w) + size_t(x)] = reduce([&](int k) { return at(in, x + k, y); }, radius);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out[size_t(y) * size_t(w) + size_t(x)] = reduce([&](int k) { return at(rows, x, y + k); }, radius);
+        for (int x = 0; x < w; ++x)
+            out[size_t(y) * size_t(w) + size_t(x)] = reduce([&](int k) { return at(rows, x, y + k); }, radius);
     return out;
 }
 
@@ -104,7 +109,8 @@ Image Halve(const Image& in) {
             std::array<float, 4> sum{};
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
-                    const uint8_t* p = in.Pixel(std::min(2 * x + dx, in.width - 1), std::min(2 * y + dy, in.height - 1));
+                    const uint8_t* p =
+                        in.Pixel(std::min(2 * x + dx, in.width - 1), std::min(2 * y + dy, in.height - 1));
                     for (size_t c = 0; c < 3; ++c) sum[c] += float(p[c]) * float(p[3]);
                     sum[3] += float(p[3]);
                 }
@@ -139,7 +145,7 @@ size_t MipChain::LevelFor(float texelsPerPixel) {
     while (texelsPerPixel >= 2) {
         if (level == smaller.size()) {
             const Image& last = Level(level);
-            if (last.width < 8 || last.height < 8) break;
+            if (last.width <= 8 || last.height <= 8) break;  // small enough for any use
             smaller.push_back(Halve(last));
         }
         texelsPerPixel /= 2;
@@ -216,7 +222,8 @@ void DarkenRim(Raster& raster, int width, float depth) {
     for (size_t i = 0; i < alpha.size(); ++i) {
         if (alpha[i] <= 0) continue;
         const float rim = 1 - std::min(inner[i], alpha[i]) / alpha[i];  // 0 well inside, 1 at the outline
-        for (size_t c = 0; c < 3; ++c) image.rgba[4 * i + c] = uint8_t(std::lround(float(image.rgba[4 * i + c]) * (1 - depth * rim)));
+        for (size_t c = 0; c < 3; ++c)
+            image.rgba[4 * i + c] = uint8_t(std::lround(float(image.rgba[4 * i + c]) * (1 - depth * rim)));
     }
 }
 
@@ -229,7 +236,8 @@ Raster Shadow(const Raster& shape, float opacity, int blur) {
     shadow.image = Image(w, h);
     std::vector<float> alpha(size_t(w) * size_t(h), 0.0f);
     for (int y = 0; y < src.height; ++y)
-        for (int x = 0; x < src.width; ++x) alpha[size_t(y + blur) * size_t(w) + size_t(x + blur)] = float(src.Pixel(x, y)[3]);
+        for (int x = 0; x < src.width; ++x)
+            alpha[size_t(y + blur) * size_t(w) + size_t(x + blur)] = float(src.Pixel(x, y)[3]);
     const std::vector<float> soft = Separable(alpha, w, h, blur, [](auto get, int r) { return MeanOver(get, r); });
     for (size_t i = 0; i < soft.size(); ++i) shadow.image.rgba[4 * i + 3] = uint8_t(std::lround(soft[i] * opacity));
     return shadow;

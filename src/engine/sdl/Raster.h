@@ -45,7 +45,7 @@ struct Raster {
 
 // The polygon (local units) filled white with anti-aliased coverage in alpha.
 Raster CoverPolygon(const std::vector<Vec2>& polygon, const Linear2& toScreen);
-// The local rectangle min..max of the screen-aligned raster, all pixels white and opaque.
+// The local rectangle min..max, the same way: white, with anti-aliased edges.
 Raster CoverRectangle(Vec2 min, Vec2 max, const Linear2& toScreen);
 // Multiplies each pixel by the picture stretched over the local rectangle min..max.
 void Paint(Raster& raster, MipChain& picture, Vec2 min, Vec2 max, const Linear2& toScreen);

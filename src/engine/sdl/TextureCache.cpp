@@ -26,7 +26,8 @@ void UpdateTexture(SDL_Texture* texture, const Image& image, const SDL_Rect* are
     for (int y = 0; y < r.h; ++y) {
         const uint8_t* src = image.Pixel(r.x, r.y + y);
         for (int x = 0; x < r.w; ++x, src += 4)
-            pixels[size_t(y) * size_t(r.w) + size_t(x)] = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
+            pixels[size_t(y) * size_t(r.w) + size_t(x)] =
+                uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
     }
     SDL_UpdateTexture(texture, &r, pixels.data(), r.w * 4);
 }

@@ -126,7 +126,8 @@ PointerMapping Window::Mapping() const {
     SDL_GetWindowSize(window, &windowW, &windowH);
     PointerMapping m;
     m.drawableSize = {float(pixelsW), float(pixelsH)};
-    if (windowW > 0 && windowH > 0) m.pixelsPerWindowUnit = {float(pixelsW) / float(windowW), float(pixelsH) / float(windowH)};
+    if (windowW > 0 && windowH > 0)
+        m.pixelsPerWindowUnit = {float(pixelsW) / float(windowW), float(pixelsH) / float(windowH)};
     m.viewport = Letterbox(pixelsW, pixelsH);
     return m;
 }

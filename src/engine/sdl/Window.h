@@ -22,8 +22,8 @@ Viewport Letterbox(int width, int height, float aspect = 9.0f / 16.0f);
 // From the window's coordinates (and touch's 0..1 coordinates) to the game
 // viewport's pixels.
 struct PointerMapping {
-    Vec2 drawableSize;                 // the renderer's output in pixels
-    Vec2 pixelsPerWindowUnit{1, 1};    // above 1 on high-density screens
+    Vec2 drawableSize;               // the renderer's output in pixels
+    Vec2 pixelsPerWindowUnit{1, 1};  // above 1 on high-density screens
     Viewport viewport;
 
     Vec2 FromWindow(float x, float y) const;

@@ -62,7 +62,7 @@ private:
         std::optional<DissolveMask> dissolve;
         PlaneLook painted;  // what the texture shows
         bool repaint = true;
-        Image pixels;       // the base in its colours, dissolved or not
+        Image pixels;  // the base in its colours, dissolved or not
         TexturePtr texture;
         // Plane bodies cast a soft shadow on what lies below them.
         std::optional<Raster> shadow;
@@ -79,8 +79,8 @@ private:
 
     void DrawSprite(const SpriteRenderer& sprite, const Pose2D& pose, const View& view);
     void DrawUpright(TextureCache::Entry& picture, const SpriteRenderer& sprite, const Pose2D& pose, const View& view);
-    void DrawRastered(const SpriteRenderer& sprite, TextureCache::Entry* picture, const Pose2D& pose,
-                      const View& view, const PlaneLook& look);
+    void DrawRastered(const SpriteRenderer& sprite, TextureCache::Entry* picture, const Pose2D& pose, const View& view,
+                      const PlaneLook& look);
     void Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture, const Linear2& toScreen);
     void Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look);
     void ShowShadow(SpriteRaster& r, const PlaneLook& look);

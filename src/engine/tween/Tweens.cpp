@@ -43,20 +43,22 @@ Tweens::Id Tweens::Add(SceneObject& owner, const void* target, std::function<boo
     return entries.back().id;
 }
 
-Tweens::Id Tweens::MoveTo(SceneObject& target, Vec3 to, TweenDef def) {
+// A tween of one of an object's three-component properties (position, angles, scale).
+Tweens::Id Tweens::Vec3Tween(SceneObject& target, Vec3 to, TweenDef def, Vec3 (SceneObject::*get)() const,
+                             void (SceneObject::*set)(Vec3)) {
     auto from = std::make_shared<Vec3>();
     SceneObject* t = &target;
-    return Add(target, t, AliveWhile(target), [t, from] { *from = t->Position(); },
-               [t, from, to](float k) { t->SetPosition(Lerp(*from, to, k)); }, [t, to] { t->SetPosition(to); },
+    return Add(target, t, AliveWhile(target), [t, from, get] { *from = (t->*get)(); },
+               [t, from, to, set](float k) { (t->*set)(Lerp(*from, to, k)); }, [t, to, set] { (t->*set)(to); },
                std::move(def));
 }
 
+Tweens::Id Tweens::MoveTo(SceneObject& target, Vec3 to, TweenDef def) {
+    return Vec3Tween(target, to, std::move(def), &SceneObject::Position, &SceneObject::SetPosition);
+}
+
 Tweens::Id Tweens::MoveLocalTo(SceneObject& target, Vec3 to, TweenDef def) {
-    auto from = std::make_shared<Vec3>();
-    SceneObject* t = &target;
-    return Add(target, t, AliveWhile(target), [t, from] { *from = t->LocalPosition(); },
-               [t, from, to](float k) { t->SetLocalPosition(Lerp(*from, to, k)); },
-               [t, to] { t->SetLocalPosition(to); }, std::move(def));
+    return Vec3Tween(target, to, std::move(def), &SceneObject::LocalPosition, &SceneObject::SetLocalPosition);
 }
 
 Tweens::Id Tweens::MovePath(SceneObject& target, std::vector<Vec3> points, TweenDef def) {
@@ -79,19 +81,11 @@ Tweens::Id Tweens::MovePath(SceneObject& target, std::vector<Vec3> points, Tween
 }
 
 Tweens::Id Tweens::RotateTo(SceneObject& target, Vec3 to, TweenDef def) {
-    auto from = std::make_shared<Vec3>();
-    SceneObject* t = &target;
-    return Add(target, t, AliveWhile(target), [t, from] { *from = t->LocalEuler(); },
-               [t, from, to](float k) { t->SetLocalEuler(Lerp(*from, to, k)); },
-               [t, to] { t->SetLocalEuler(to); }, std::move(def));
+    return Vec3Tween(target, to, std::move(def), &SceneObject::LocalEuler, &SceneObject::SetLocalEuler);
 }
 
 Tweens::Id Tweens::ScaleTo(SceneObject& target, Vec3 to, TweenDef def) {
-    auto from = std::make_shared<Vec3>();
-    SceneObject* t = &target;
-    return Add(target, t, AliveWhile(target), [t, from] { *from = t->LocalScale(); },
-               [t, from, to](float k) { t->SetLocalScale(Lerp(*from, to, k)); },
-               [t, to] { t->SetLocalScale(to); }, std::move(def));
+    return Vec3Tween(target, to, std::move(def), &SceneObject::LocalScale, &SceneObject::SetLocalScale);
 }
 
 Tweens::Id Tweens::FadeTo(Graphic& target, float alpha, TweenDef def) {

@@ -59,6 +59,8 @@ private:
         uint64_t createdFrame;
         bool begun = false;
     };
+    Id Vec3Tween(SceneObject& target, Vec3 to, TweenDef def, Vec3 (SceneObject::*get)() const,
+                 void (SceneObject::*set)(Vec3));
     Id Add(SceneObject& owner, const void* target, std::function<bool()> alive, std::function<void()> begin,
            std::function<void(float)> apply, std::function<void()> finish, TweenDef def);
 

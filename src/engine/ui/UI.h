@@ -58,8 +58,8 @@ public:
 
 class UIImage : public Graphic {
 public:
-    std::string sprite;      // resource path; empty draws a plain rounded rectangle of the colour
-    float fillAmount = 1;    // horizontal fill from the left, 0..1
+    std::string sprite;    // resource path; empty draws a plain rounded rectangle of the colour
+    float fillAmount = 1;  // horizontal fill from the left, 0..1
     bool raycastTarget = true;
 };
 

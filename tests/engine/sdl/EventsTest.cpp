@@ -67,7 +67,7 @@ TEST(EventTranslator, MouseAndFirstFingerAreThePointerInViewportPixels) {
     EXPECT_TRUE(t.input.PointerDown());
     EXPECT_EQ(t.input.PointerPosition(), Vec2(640 - 415, 400));
 
-    t.Feed(Mouse(SDL_MOUSEBUTTONUP, 320, 200, SDL_BUTTON_RIGHT));  // other buttons do nothing
+    t.Feed(Mouse(SDL_MOUSEBUTTONUP, 320, 200, SDL_BUTTON_RIGHT));                    // other buttons do nothing
     t.Feed(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));  // touch echoes too
     t.Frame();
     EXPECT_TRUE(t.input.PointerHeld());

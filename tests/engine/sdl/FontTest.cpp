@@ -37,10 +37,10 @@ TEST_F(Fonts, WrapsAtSpacesAndBetweenCjkCharactersWithinTheBox) {
         int lines;
     };
     const Case cases[] = {
-        {"Level 1", 0, 1},                            // no box: no wrapping
-        {"one two three four five six", 200, 3},       // words move down whole
-        {"这是一段很长的中文文字应该换行", 200, 3},     // CJK breaks between characters
-        {"Supercalifragilistic", 100, 4},              // a word longer than the box is cut
+        {"Level 1", 0, 1},                           // no box: no wrapping
+        {"one two three four five six", 200, 3},     // words move down whole
+        {"这是一段很长的中文文字应该换行", 200, 3},  // CJK breaks between characters
+        {"Supercalifragilistic", 100, 4},            // a word longer than the box is cut
         {"first\nsecond", 0, 2},
     };
     for (const Case& c : cases) {

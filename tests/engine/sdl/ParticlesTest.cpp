@@ -24,15 +24,18 @@ TEST(Particles, BurstFliesOutRadiallyFadesAndEndsUnlessLooping) {
 
     const auto mid = sdl::ParticlesAt(system, 7, 0.5f);
     ASSERT_FALSE(mid.empty());
-    int left = 0, right = 0, up = 0, down = 0;
+    bool left = false, right = false, up = false, down = false;
     for (const auto& p : mid) {
         EXPECT_GT(p.offset.Length(), 0.1f);
         EXPECT_LT(p.offset.Length(), 1.01f);  // at most speed x age
         EXPECT_LT(p.color.a, 0.4f);
-        left += p.offset.x < 0, right += p.offset.x > 0, up += p.offset.y > 0, down += p.offset.y < 0;
+        left |= p.offset.x < 0;
+        right |= p.offset.x > 0;
+        up |= p.offset.y > 0;
+        down |= p.offset.y < 0;
     }
     EXPECT_TRUE(left && right && up && down) << "not spread in every direction";
-    EXPECT_EQ(sdl::ParticlesAt(system, 7, 0.5f)[3].offset, mid[3].offset) << "not a function of the age";
+    EXPECT_EQ(sdl::ParticlesAt(system, 7, 0.5f)[3].offset, mid[3].offset) << "the same age gave other particles";
 
     EXPECT_TRUE(sdl::ParticlesAt(system, 7, 1.0f).empty());
     system.loop = true;

@@ -54,7 +54,8 @@ struct SceneFixture {
     engine::Camera* camera = nullptr;
 
     explicit SceneFixture(int width = kWidth, int height = kHeight)
-        : renderer(std::make_shared<engine::sdl::OffscreenRenderer>(width, height, engine::sdl::RenderServices{sprites})) {
+        : renderer(
+              std::make_shared<engine::sdl::OffscreenRenderer>(width, height, engine::sdl::RenderServices{sprites})) {
         sprites->Add("Solid/Red", {1, 0, 0, 1});
         sprites->Add("Solid/Blue", {0, 0, 1, 1});
         sprites->Add("Solid/White", {1, 1, 1, 1});

@@ -148,8 +148,8 @@ TEST(PlaneLook, BrightnessScalesTheColourSoThePaletteShowsAsItIs) {
     };
     const Case cases[] = {
         {1.33f, {pastel.r * 0.9975f, pastel.g * 0.9975f, pastel.b * 0.9975f, 1}},  // at rest
-        {0, {0, 0, 0, 1}},                                                            // covered, before a fade-in
-        {2.0f, {std::min(1.0f, pastel.r * 1.5f), 1, 1, 1}},                           // clamped, never past white
+        {0, {0, 0, 0, 1}},                                                         // covered, before a fade-in
+        {2.0f, {std::min(1.0f, pastel.r * 1.5f), 1, 1, 1}},                        // clamped, never past white
     };
     for (const Case& c : cases) {
         auto m = PlaneMaterial(pastel, c.brightness, 0, 0);

@@ -76,11 +76,9 @@ TEST(InputField, DigitsOnlyRefusesLettersAndTheLimitHolds) {
         const char* expected;
     };
     const Case cases[] = {
-        {true, 0, "a1b2 3", "123"},
-        {true, 0, "１２", ""},  // full-width digits are not digits here
-        {false, 4, "hello", "hell"},
-        {false, 2, "关卡一", "关卡"},  // the limit counts characters
-        {false, 0, "a\tb\x7f", "ab"},   // control characters are not text
+        {true, 0, "a1b2 3", "123"},   {true, 0, "１２", ""},         // full-width digits are not digits here
+        {false, 4, "hello", "hell"},  {false, 2, "关卡一", "关卡"},  // the limit counts characters
+        {false, 0, "a\tb\x7f", "ab"},                                // control characters are not text
     };
     for (const Case& c : cases) {
         Widgets w;
