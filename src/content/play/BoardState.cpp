@@ -119,6 +119,7 @@ json Planes(engine::World& world) {
             SceneObject& base = o.Require("Base");
             const auto* body = base.GetComponent<engine::Rigidbody2D>();
             const engine::Vec3 p = base.Position();
+            const auto& material = base.GetComponent<engine::SpriteRenderer>()->material;
             planes.push_back({{"name", o.Name()},
                               {"layer", base.Layer()},
                               {"pinned", body && body->constraints == engine::Constraints::FreezeAll},
@@ -126,9 +127,8 @@ json Planes(engine::World& world) {
                               {"x", p.x},
                               {"y", p.y},
                               {"rotation", base.Rotation()},
-                              {"brightness", base.GetComponent<engine::SpriteRenderer>()->material
-                                                 ? base.GetComponent<engine::SpriteRenderer>()->material->GetFloat("_Brightness")
-                                                 : 0.0f}});
+                              {"brightness", material ? material->GetFloat("_Brightness") : 0.0f},
+                              {"dissolve", material ? material->GetFloat("_Value") : 0.0f}});
         }
     return planes;
 }
