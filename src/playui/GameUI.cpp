@@ -6,6 +6,7 @@
 #include "engine/scene/Animator.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/WindowOpenAnimation.h"
 #include "state/GlobalManager.h"
 
 namespace playui {
@@ -24,8 +25,10 @@ void GameUI::SetText(std::string_view path, const std::string& text) const {
 void GameUI::PlayButtonSound() const { GetWorld().Instantiate("Prefab/Sound/Button"); }
 
 void GameUI::RestartAnimation(std::string_view path) const {
-    if (SceneObject* o = Part(path))
-        if (auto* a = o->GetComponent<engine::Animator>()) a->Restart();
+    SceneObject* o = Part(path);
+    if (!o) return;
+    if (auto* opening = o->GetComponent<engine::WindowOpenAnimation>()) opening->Restart();
+    if (auto* a = o->GetComponent<engine::Animator>()) a->Restart();
 }
 
 void GameUI::OnStart() {

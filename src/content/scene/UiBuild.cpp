@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/Animator.h"
+#include "engine/ui/WindowOpenAnimation.h"
 
 namespace content::ui {
 using engine::SceneObject;
@@ -47,13 +47,7 @@ engine::UIButton& Button(engine::World& w, SceneObject* parent, std::string name
 SceneObject& Window(engine::World& w, SceneObject* parent, std::string name, engine::Vec2 size) {
     SceneObject& dim = Image(w, parent, std::move(name), kFill, "", {0, 0, 0, 0.55f}).Object();
     SceneObject& panel = Image(w, &dim, "Window", {.size = size}, "Texture/UI/Window").Object();
-    auto& pop = panel.AddComponent<engine::Animator>();
-    pop.AddState({.name = "Open", .length = 0.25f, .pose = [](SceneObject& o, float t) {
-                      const float k = std::clamp(t / 0.25f, 0.0f, 1.0f);
-                      const float u = k - 1;
-                      const float s = 0.8f + 0.2f * (1 + 2.70158f * u * u * u + 1.70158f * u * u);
-                      o.SetLocalScale({s, s, 1});
-                  }});
+    panel.AddComponent<engine::WindowOpenAnimation>();
     return dim;
 }
 

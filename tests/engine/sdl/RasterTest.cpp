@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/sdl/Raster.h"
+
+using namespace engine;
+using namespace engine::sdl;
+
+namespace {
+// Local units to pixels: `pixels` per unit, turned by `degrees`, y down.
+Linear2 Turned(float degrees, float pixels) {
+    const float r = degrees * kDegToRad, c = std::cos(r) * pixels, s = std::sin(r) * pixels;
+    return {c, -s, -s, -c};
+}
+
+double CoveredArea(const Raster& r) {
+    double sum = 0;
+    for (size_t i = 3; i < r.image.rgba.size(); i += 4) sum += r.image.rgba[i] / 255.0;
+    return sum;
+}
+}  // namespace
+
+TEST(Raster, PolygonCoverageAddsUpToItsAreaAtAnyAngle) {
+    // An L of area 3 square units, at 20 pixels per unit: 1200 square pixels.
+    const std::vector<Vec2> l{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    for (float degrees : {0.0f, 17.0f, 45.0f, 90.0f, 200.0f}) {
+        const Raster r = CoverPolygon(l, Turned(degrees, 20));
+        EXPECT_NEAR(CoveredArea(r), 1200, 6) << degrees << " degrees";
+    }
+    // The notch at local (1.5, 1.5) is empty; upright, that is pixel (30, -30) from the origin.
+    const Raster upright = CoverPolygon(l, Turned(0, 20));
+    EXPECT_EQ(upright.left, 0);
+    EXPECT_EQ(upright.top, -40);
+    EXPECT_EQ(upright.image.Pixel(30, 10)[3], 0);
+    EXPECT_EQ(upright.image.Pixel(10, 10)[3], 255);
+}
+
+TEST(Raster, RimDarkensTheEdgeOnlyAndShadowKeepsTheCoverage) {
+    Raster square = CoverPolygon({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, Turned(0, 20));  // 40 x 40
+    const Raster shadow = Shadow(square, 0.5f, 3);
+    DarkenRim(square, 3, 0.5f);
+    EXPECT_EQ(square.image.Pixel(20, 20)[0], 255);
+    EXPECT_LT(square.image.Pixel(0, 20)[0], 160);
+    EXPECT_EQ(square.image.Pixel(0, 20)[3], 255) << "the rim changed the shape";
+    EXPECT_EQ(shadow.image.width, 46);
+    EXPECT_NEAR(CoveredArea(shadow), 0.5 * 1600, 8);
+}
+
+TEST(Raster, PictureIsSampledFromALevelNearItsDrawnSize) {
+    auto picture = std::make_shared<Image>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = picture->Pixel(x, y);
+            p[0] = (x + y) % 2 ? 255 : 0;  // a fine checker: grey once averaged
+            p[1] = p[2] = 0;
+            p[3] = 255;
+        }
+    MipChain mips(picture);
+    EXPECT_EQ(mips.LevelFor(1), 0u);
+    EXPECT_EQ(mips.LevelFor(3.9f), 1u);
+    EXPECT_EQ(mips.LevelFor(100), 3u) << "levels stop at 8 pixels";
+    // Drawn 16 pixels wide: each pixel averages the checker instead of picking one square.
+    Raster r = CoverRectangle({-1, -1}, {1, 1}, Turned(30, 8));
+    Paint(r, mips, {-1, -1}, {1, 1}, Turned(30, 8));
+    const uint8_t* centre = r.image.Pixel(r.image.width / 2, r.image.height / 2);
+    EXPECT_NEAR(centre[0], 128, 20);
+}
