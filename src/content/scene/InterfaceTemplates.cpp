@@ -31,7 +31,7 @@ void RegisterInterfaceTemplates(World& world) {
     });
     world.RegisterTemplate("Prefab/UI/GuideUI", [](World& w) -> SceneObject& {
         SceneObject& root = ui::Node(w, nullptr, "GuideUI", ui::kFill);
-        auto& hint = ui::Text(w, &root, "Text", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 120}}, L("Guide_Text"), 56);
+        auto& hint = ui::Text(w, &root, "Text", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 120}}, L("Guide_Text"), 56, {0.22f, 0.2f, 0.32f, 1});
         hint.raycastTarget = false;
         return root;
     });
