@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Animator.h"
+#include "engine/tween/Ease.h"
 
 namespace content {
 using engine::SceneObject;
@@ -19,6 +20,9 @@ namespace {
 constexpr float kLiftSeconds = 0.1f;
 constexpr float kLiftHeight = 0.12f;
 constexpr float kLiftScale = 0.18f;
+constexpr float kBoxInSeconds = 0.2f;
+constexpr float kBoxLeftSeconds = 0.6f;
+constexpr float kBoxCloseSeconds = 0.7f;
 
 engine::SpriteRenderer& Sprite(SceneObject& o, std::string path, engine::Vec2 size, int order = 0) {
     auto& s = o.AddComponent<engine::SpriteRenderer>();
@@ -81,7 +85,7 @@ SceneObject& BuildScrew(World& w) {
 SceneObject& BuildBox(World& w) {
     SceneObject& root = w.CreateObject("Box");
     SceneObject& base = w.CreateObject("Base", &root);
-    Sprite(base, "Texture/Box/0/Red", layout::kBoxSize, layout::kBoxOrder);
+    Sprite(base, "Texture/Box/0/Red", layout::kBoxSize * 0.6f, layout::kBoxOrder).color.a = 0;  // until it pops in
     for (int i = 0; i < 3; ++i) {
         const engine::Vec2 socket = kBoxSlotOffsets[size_t(i)];
         w.CreateObject("Slot" + std::to_string(i), &base).SetLocalPosition({socket.x, socket.y, -0.01f});
@@ -91,18 +95,27 @@ SceneObject& BuildBox(World& w) {
         auto& lid = Sprite(w.CreateObject(std::to_string(i), &cover), "", layout::kBoxSize, layout::kBoxOrder + 10 + i);
         lid.color.a = 0;
     }
-    // Close: the lid slides shut in three frames of art, then the box rises away.
-    constexpr float kLength = 0.9f;
     auto& anim = root.AddComponent<engine::Animator>();
+    // Arrival: the tray pops in where it stands. Only the picture grows, so the
+    // slots the screws fly to never move.
+    anim.playOnStart = true;
+    anim.AddState({.name = "BoxIn", .length = kBoxInSeconds, .pose = [](SceneObject& box, float t) {
+                       const float k = engine::Evaluate(engine::Ease::OutBack, t / kBoxInSeconds);
+                       auto* tray = box.Find("Base")->GetComponent<engine::SpriteRenderer>();
+                       tray->size = layout::kBoxSize * (0.6f + 0.4f * k);
+                       tray->color.a = std::min(1.0f, 2 * t / kBoxInSeconds);
+                   }});
+    // Close: the lid slides shut in three frames of art, then the box flies up and
+    // away; its replacement is asked for once it has left the row.
     anim.AddState({.name = "BoxCloseUp",
-                   .length = kLength,
-                   .events = {{0.45f, "AniComplete"}, {kLength, "DestroyBox"}},
+                   .length = kBoxCloseSeconds,
+                   .events = {{kBoxLeftSeconds, "AniComplete"}, {kBoxCloseSeconds, "DestroyBox"}},
                    .pose = [](SceneObject& box, float t) {
                        for (int i = 1; i <= 3; ++i)
                            if (auto* lid = box.Find("Base/Cover/" + std::to_string(i)))
                                lid->GetComponent<engine::SpriteRenderer>()->color.a =
-                                   t >= 0.08f * float(i) ? (i == 3 || t < 0.08f * float(i + 1) ? 1.0f : 0.0f) : 0.0f;
-                       const float rise = std::clamp((t - 0.35f) / (kLength - 0.35f), 0.0f, 1.0f);
+                                   t >= 0.06f * float(i) ? (i == 3 || t < 0.06f * float(i + 1) ? 1.0f : 0.0f) : 0.0f;
+                       const float rise = std::clamp((t - 0.25f) / (kBoxLeftSeconds - 0.25f), 0.0f, 1.0f);
                        if (auto* body = box.Find("Base")) {
                            body->SetLocalPosition({0, 3.0f * rise * rise, 0});
                            const float shrink = 1 - 0.3f * rise;
