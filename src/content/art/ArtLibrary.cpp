@@ -83,6 +83,8 @@ void AddBoardPieces(Catalogue& catalogue) {
     catalogue["Texture/OutPoint/Base"] = {BoardSprite(paint::kOutPointPixels, paint::kOutPointPixels),
                                           Fixed(paint::OutPoint)};
     catalogue["Texture/Plane/Hole"] = {BoardSprite(paint::kHolePixels, paint::kHolePixels), Fixed(paint::Hole)};
+    catalogue["Texture/Guide/Pointer"] = {BoardSprite(paint::kGuidePointerWidth, paint::kGuidePointerHeight),
+                                          Fixed(paint::GuidePointer)};
     catalogue["Texture/FX/Particle"] = {BoardSprite(paint::kParticlePixels, paint::kParticlePixels),
                                         Fixed(paint::Particle)};
     catalogue["Texture/FX/Sparkle"] = {BoardSprite(paint::kSparklePixels, paint::kSparklePixels),

@@ -108,6 +108,21 @@ Canvas Hole() {
     return canvas;
 }
 
+// The guide's pointer: a bold arrow pointing down at the screw to tap.
+Canvas GuidePointer() {
+    Canvas canvas(kGuidePointerWidth, kGuidePointerHeight);
+    const Vec2 tip{kGuidePointerWidth / 2.0f, kGuidePointerHeight - 10.0f};
+    const std::vector<Vec2> arrow{{tip.x, tip.y},          {tip.x - 40, tip.y - 44}, {tip.x - 16, tip.y - 44},
+                                  {tip.x - 16, 12},        {tip.x + 16, 12},         {tip.x + 16, tip.y - 44},
+                                  {tip.x + 40, tip.y - 44}};
+    auto shape = [&](Vec2 p) { return sdf::Polygon(p, arrow) - 2.0f; };
+    canvas.Fill(canvas.Bounds(), [&](Vec2 p) { return shape(p - Vec2{0, 4}) - 3.0f; }, Solid{{0, 0, 0, 0.25f}}, 3.0f);
+    canvas.Fill(canvas.Bounds(), [&](Vec2 p) { return shape(p) - 5.0f; }, Solid{Hex(0x2E3A59)});
+    canvas.Fill(canvas.Bounds(), shape,
+                LinearGradient{{tip.x, 12}, tip, Hex(0xFFFFFF), Hex(0xFFE08A)});
+    return canvas;
+}
+
 Canvas Particle() {
     Canvas canvas(kParticlePixels, kParticlePixels);
     Vec2 o = canvas.Centre();

@@ -24,10 +24,13 @@ Canvas BoxCover(const ScrewColour& colour, int skin, int stage);
 constexpr int kOutPointPixels = 96;
 constexpr int kHolePixels = 80;
 constexpr int kParticlePixels = 32;
+constexpr int kGuidePointerWidth = 112;
+constexpr int kGuidePointerHeight = 128;
 constexpr int kSparklePixels = 64;
 Canvas OutPoint();
 Canvas Hole();
 Canvas Particle();
+Canvas GuidePointer();
 Canvas Sparkle();
 
 // Backgrounds, 360 x 640 pixels for a 9 x 16 unit backdrop.

@@ -138,12 +138,12 @@ SceneObject& BuildOutPoint(World& w) {
 SceneObject& BuildGuidePointer(World& w) {
     SceneObject& root = w.CreateObject("Guide");
     SceneObject& hand = w.CreateObject("Hand", &root);
-    Sprite(hand, "Texture/UI/TipMark", {0.5f, 0.5f}, layout::kFxOrder);
+    Sprite(hand, "Texture/Guide/Pointer", {0.875f, 1.0f}, layout::kFxOrder);
     auto& anim = root.AddComponent<engine::Animator>();
     anim.playOnStart = true;
     anim.AddState({.name = "Point", .length = 0.8f, .pose = [](SceneObject& g, float t) {
-                       const float bob = 0.25f + 0.15f * std::sin(t / 0.8f * 6.2831853f);
-                       if (auto* h = g.Find("Hand")) h->SetLocalPosition({0.25f, bob, 0});
+                       const float bob = 0.85f + 0.15f * std::sin(t / 0.8f * 6.2831853f);
+                       if (auto* h = g.Find("Hand")) h->SetLocalPosition({0, bob, 0});
                    },
                    .loop = true});
     return root;
