@@ -1,6 +1,7 @@
 // screwpuzzle-levels: prepares authored level files for play and checks them.
 //   screwpuzzle-levels prepare FILE...   checks, builds the level tree, runs the preparation, rewrites FILE
 //   screwpuzzle-levels check FILE...     checks and builds without writing
+//   screwpuzzle-levels preview FILE PNG  draws every layer of the level, fully shown
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -9,13 +10,39 @@
 #include "board/PlaneManager.h"
 #include "content/level/LevelData.h"
 #include "content/scene/GameContent.h"
+#include "content/art/ArtLibrary.h"
 #include "engine/io/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/OffscreenRenderer.h"
 
 namespace {
 int Usage() {
-    std::cerr << "usage: screwpuzzle-levels prepare|check FILE...\n";
+    std::cerr << "usage: screwpuzzle-levels prepare|check FILE...\n"
+                 "       screwpuzzle-levels preview FILE PNG\n";
     return 2;
+}
+
+// The level as its designer wants to see it: every layer active and opaque.
+int Preview(const std::string& path, const std::string& png) {
+    try {
+        const content::LevelData level = content::LoadLevelFile(path);
+        engine::World world;
+        content::LevelLibrary unused("");
+        content::RegisterGameContent(world, unused);
+        world.CreateObject("Camera").AddComponent<engine::Camera>();
+        engine::SceneObject& root = content::BuildLevel(world, level);
+        world.Step();
+        root.GetComponent<board::PlaneManager>()->ShowAllPlane();
+        engine::sdl::OffscreenRenderer picture(540, 960, {std::make_shared<content::ArtLibrary>()});
+        picture.Render(world);
+        picture.WritePng(png);
+        std::cout << png << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
 }
 
 // Builds the tree and steps it once, so outlines the physics cannot split are caught here.
@@ -48,6 +75,10 @@ bool Process(const std::string& path, bool write) {
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string command = argv[1];
+    if (command == "preview") {
+        engine::Log::SetStderr(false);
+        return argc == 4 ? Preview(argv[2], argv[3]) : Usage();
+    }
     if (command != "prepare" && command != "check") return Usage();
     engine::Log::SetStderr(false);
     bool ok = true;
