@@ -41,7 +41,7 @@ TEST(LevelFiles, ARefusedOrMissingLevelLeavesAnEmptyBoardAndSaysWhy) {
     TempFolder folder;
     const std::string broken = folder.File("broken.json");
     std::ofstream(broken) << R"({"colorNum": 0, "groups": []})";
-    for (const std::string& file : {broken, folder.File("missing.json")}) {
+    for (const std::string& file : {broken, folder.File("missing.json"), Fixture("not_prepared.json")}) {
         BoardRun run(file);
         run.Do("wait 1\ntapat 0 0\nsettle");
         json state = run.State();
