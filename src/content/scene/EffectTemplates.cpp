@@ -4,6 +4,7 @@
 #include "effects/DestroyOrHide.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
+#include "state/GlobalManager.h"
 
 namespace content {
 using engine::SceneObject;
@@ -53,6 +54,7 @@ void RegisterEffectTemplates(World& world) {
             SceneObject& o = w.CreateObject("Sound" + name);
             auto& source = o.AddComponent<engine::AudioSource>();
             source.clip = path;
+            source.volume = game::GlobalManager::Instance().GetSoundVolume();
             RemoveAfter(o, 2.0f);
             return o;
         });

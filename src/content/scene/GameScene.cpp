@@ -8,7 +8,9 @@
 #include "content/scene/Layout.h"
 #include "content/scene/LevelLoadNotice.h"
 #include "content/scene/UiBuild.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/io/Localization.h"
+#include "state/GlobalManager.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Animator.h"
@@ -140,6 +142,13 @@ void BuildGameScene(World& w, const LevelLibrary& levels) {
     picture.sprite = "Texture/BackGround/0";
     picture.size = {2 * layout::kCameraHalfHeight * 9 / 16, 2 * layout::kCameraHalfHeight};
     picture.sortingOrder = layout::kBackgroundOrder;
+
+    SceneObject& music = w.CreateObject("Music");
+    auto& loop = music.AddComponent<engine::AudioSource>();
+    loop.clip = "Music/Background";
+    loop.loop = true;
+    loop.isMusic = true;
+    loop.volume = game::GlobalManager::Instance().GetMusicVolume();
 
     SceneObject& boxRow = w.CreateObject("BoxGroup");
     boxRow.AddComponent<board::BoxGroupData>();
