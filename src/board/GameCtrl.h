@@ -72,7 +72,6 @@ protected:
     void OnUpdate() override;
 
 private:
-    friend class BoardInspector;
     // Level play and taps.
     void InitLevelPlane();
     void InitScrew();

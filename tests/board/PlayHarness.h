@@ -35,10 +35,10 @@ class BoardRun {
 public:
     explicit BoardRun(const std::string& levelFile, int level = 2, uint64_t seed = 7) {
         game::GlobalManager::ResetForTests();
-        options.level = level;
-        options.levelFile = levelFile;
-        options.seed = seed;
-        options.dataDir = data.path.string();
+        options.session.level = level;
+        options.session.levelFile = levelFile;
+        options.session.seed = seed;
+        options.session.dataDir = data.path.string();
         player = std::make_unique<content::ScriptedPlayer>(options, out);
     }
 

@@ -68,9 +68,9 @@ TEST(Taps, ABadScriptLineStopsTheRunWithItsNumber) {
     game::GlobalManager::ResetForTests();
     TempFolder data;
     content::PlayOptions options;
-    options.level = 2;
-    options.levelFile = Fixture("two_layers.json");
-    options.dataDir = data.path.string();
+    options.session.level = 2;
+    options.session.levelFile = Fixture("two_layers.json");
+    options.session.dataDir = data.path.string();
     std::istringstream script("frames 2\n# a comment\ntap 99\nstate\n");
     std::ostringstream out, err;
     EXPECT_EQ(content::RunScriptedPlay(options, script, out, err), 2);

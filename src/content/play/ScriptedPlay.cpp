@@ -29,7 +29,7 @@ class ScriptedPlayer::Impl {
 public:
     Impl(const PlayOptions& o, std::ostream& output)
         : options(o),
-          session(SessionOptions{o.level, o.levelFile, o.seed, o.dataDir, o.levelsDir}),
+          session(o.session),
           out(output) {
         session.StartPlay();
     }

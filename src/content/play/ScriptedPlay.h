@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "content/play/GameSession.h"
+
 namespace engine {
 class World;
 }
@@ -14,11 +16,7 @@ class World;
 namespace content {
 
 struct PlayOptions {
-    std::optional<int> level;           // the level to play this run; the record's otherwise
-    std::string levelFile;              // a level file to play in place of data/levels
-    std::optional<uint64_t> seed;       // the shared generator's seed; unseeded without it
-    std::string dataDir;                // where the record lives; the default data folder if empty
-    std::string levelsDir;              // data/levels of the source tree if empty
+    SessionOptions session;             // level, level file, seed, data folder
     std::string screenshot;             // a picture of the last frame
     // Draws the world's current frame to a picture file; the full game build installs it.
     std::function<bool(engine::World&, const std::string& path)> writeScreenshot;

@@ -91,8 +91,6 @@ public:
     uint64_t HierarchyVersion() const { return hierarchyVersion; }
     // Grows whenever an object that asked to be watched (SceneObject::WatchPose) moves.
     uint64_t WatchedPoseChanges() const { return watchedPoseChanges; }
-    // Test hook: whether a build (Instantiate or scene load) is under way.
-    bool Building() const { return !buildStack.empty(); }
 
 private:
     friend class SceneObject;
