@@ -5,11 +5,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/BoundedJson.h"
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
 
 namespace game {
 namespace {
+
+constexpr engine::JsonLimits kSettingsLimits{.maxBytes = 64 * 1024, .maxDepth = 8};
 
 std::string* Field(GameSettings& settings, std::string_view name) {
     if (name == "time_service_url") return &settings.time_service_url;
@@ -31,18 +34,22 @@ GameSettings GameSettings::Defaults() {
 
 GameSettings GameSettings::Parse(std::string_view text, const std::string& fileName) {
     GameSettings settings = Defaults();
-    const auto document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    const auto parsed = engine::ParseBoundedJson(text, fileName, kSettingsLimits);
+    if (!parsed) {
+        engine::Log::Write(fmt::format("Settings: {}; using the defaults", parsed.error));
+        return settings;
+    }
+    if (!parsed.value->is_object()) {
         engine::Log::Write(fmt::format("Settings: \"{}\" is not a JSON object; using the defaults", fileName));
         return settings;
     }
-    for (auto& [name, value] : document.items()) {
+    for (auto& [name, value] : parsed.value->items()) {
         std::string* field = Field(settings, name);
         if (!field)
             engine::Log::Write(fmt::format("Settings: \"{}\": unknown member \"{}\" ignored", fileName, name));
         else if (!value.is_string())
             engine::Log::Write(fmt::format("Settings: \"{}\": member \"{}\" is {}, not a text; using \"{}\"",
-                                           fileName, name, value.dump(), *field));
+                                           fileName, name, engine::ShortDump(value), *field));
         else
             *field = value.get<std::string>();
     }
@@ -51,7 +58,15 @@ GameSettings GameSettings::Parse(std::string_view text, const std::string& fileN
 
 GameSettings GameSettings::Load() {
     const auto path = engine::PersistentData::Get() / "settings.json";
-    GameSettings settings = Parse(engine::ReadWholeFile(path).value_or("{}"), path.string());
+    std::error_code error;
+    GameSettings settings = Defaults();
+    if (std::filesystem::exists(path, error)) {
+        const auto file = engine::ReadBoundedFile(path, kSettingsLimits.maxBytes);
+        if (file.text)
+            settings = Parse(*file.text, path.string());
+        else
+            engine::Log::Write(fmt::format("Settings: {}; using the defaults", file.error));
+    }
     OverrideFromEnvironment(settings.time_service_url, "SCREWPUZZLE_TIME_URL");
     OverrideFromEnvironment(settings.time_service_ca_file, "SCREWPUZZLE_TIME_CA");
     return settings;

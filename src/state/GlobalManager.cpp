@@ -1,5 +1,8 @@
 #include "state/GlobalManager.h"
 
+#include <fmt/format.h>
+
+#include "engine/io/Log.h"
 #include "engine/io/Preferences.h"
 #include "state/WeeklyTasks.h"
 
@@ -31,7 +34,10 @@ void GlobalManager::AddAndCount(int32_t& field, int32_t num, bool isInTask, std:
 }
 
 void GlobalManager::ModifyNowLevel(int32_t num, bool isInTask) {
-    AddAndCount(nowLevel, num, isInTask, kPassLevelTask);
+    nowLevel += num;
+    // A win in a run on a chosen level reaches the record only when it goes beyond it.
+    if (recordLevel && nowLevel > *recordLevel) recordLevel = nowLevel;
+    CountForTaskAndSave(isInTask, kPassLevelTask);
 }
 void GlobalManager::ModifyNowLogInDay(int32_t num, bool isInTask) {
     AddAndCount(nowLogInDay, num, isInTask, kLogInDayTask);
@@ -66,8 +72,23 @@ void GlobalManager::ChangeBgID(int32_t id) {
     Save();
 }
 
-float GlobalManager::GetMusicVolume() const { return engine::Preferences::GetFloat("Music", 1); }
-float GlobalManager::GetSoundVolume() const { return engine::Preferences::GetFloat("Sound", 1); }
+namespace {
+
+// A volume is 0 to 1; a hand-edited value outside is clamped and the clamped
+// value stored, so that it is reported once.
+float StoredVolume(const char* key) {
+    const float stored = engine::Preferences::GetFloat(key, 1);
+    if (stored >= 0 && stored <= 1) return stored;
+    const float volume = stored > 1 ? 1.0f : 0.0f;
+    engine::Log::Write(fmt::format("Preferences: \"{}\" is {}, outside 0 to 1; using {}", key, stored, volume));
+    engine::Preferences::SetFloat(key, volume);
+    return volume;
+}
+
+}  // namespace
+
+float GlobalManager::GetMusicVolume() const { return StoredVolume("Music"); }
+float GlobalManager::GetSoundVolume() const { return StoredVolume("Sound"); }
 int GlobalManager::GetShake() const { return engine::Preferences::GetInt("Shake", 1); }
 
 void GlobalManager::ChangeMusicVolume(float volume) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     // Raises LoadSeccessEvent in both cases.
     void Load();
     void DeletePlayerSavaFiles() const;
+    // Plays `level` in this run without lowering the record: saves keep the
+    // record's nowLevel (as it is now) unless a win goes beyond it.
+    void PlayLevelOutsideTheRecord(int32_t level);
 
     void SendGetAdRewardEvent();
     void SendAdLoadFailedEvent(int32_t errorCode);
@@ -119,6 +123,7 @@ private:
     void LogIn(const LocalDateTime& now, const std::string& nowText);
 
     std::function<int64_t()> deviceClock;
+    std::optional<int32_t> recordLevel;  // the saved level while another one is played
 };
 
 }  // namespace game

@@ -37,7 +37,13 @@ void GlobalManager::Save() const {
                 saved = current;
         },
         record, *this);
+    if (recordLevel) record.nowLevel = *recordLevel;
     SaveSystem::SaveByJson(kSaveFile, record);
+}
+
+void GlobalManager::PlayLevelOutsideTheRecord(int32_t level) {
+    if (!recordLevel) recordLevel = nowLevel;
+    nowLevel = level;
 }
 
 void GlobalManager::Load() {
@@ -61,6 +67,11 @@ void GlobalManager::SetData(const SaveData& saveData) {
             }
         },
         *this, saveData);
+    // Levels count from 1; a record below that would never find its level.
+    if (nowLevel < 1) {
+        engine::Log::Write(fmt::format("{}: nowLevel {} is below 1; playing level 1", kSaveFile, nowLevel));
+        nowLevel = 1;
+    }
 }
 
 void GlobalManager::DeletePlayerSavaFiles() const { SaveSystem::DeleteSaveFile(kSaveFile); }

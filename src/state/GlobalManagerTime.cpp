@@ -13,7 +13,7 @@ namespace {
 std::optional<int64_t> ParseMs(const std::string& text) {
     int64_t ms = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || ms < 0 || ms > kLastSaneMs) return std::nullopt;
     return ms;
 }
 
@@ -43,7 +43,7 @@ void GlobalManager::LogIn(const LocalDateTime& now, const std::string& nowText) 
     std::optional<int64_t> lastMs = ParseMs(lastLogInDate);
     if (!lastMs) {
         // A hand-edited record: count this answer as the first log-in.
-        engine::Log::Write(fmt::format("lastLogInDate \"{}\" is not a number of milliseconds; counting from now",
+        engine::Log::Write(fmt::format("lastLogInDate \"{}\" is not a number of milliseconds from 1970 to 9999; counting from now",
                                        lastLogInDate));
         lastLogInDate = nowText;
         lastMs = now.EpochMs();

@@ -56,5 +56,8 @@ private:
 
 inline constexpr int64_t kMsPerHour = 3'600'000;
 inline constexpr int64_t kMsPerDay = 24 * kMsPerHour;
+// The last instant the record and the time service deal in: 9999-12-31
+// 23:59:59.999 UTC. Beyond it the calendar arithmetic would overflow.
+inline constexpr int64_t kLastSaneMs = 253402300799999;
 
 }  // namespace game

@@ -4,33 +4,27 @@
 
 #include <fmt/format.h>
 
+#include "engine/io/BoundedJson.h"
 #include "engine/io/PersistentData.h"
-#include "state/LocalDateTime.h"
 
 namespace fs = std::filesystem;
 
 namespace game {
 namespace {
 
-// "GameData.unreadable-20240501-134502", numbered when that name is taken.
-fs::path AsideName(const fs::path& path) {
-    const auto now = LocalDateTime::FromEpochMs(LocalDateTime::SystemNowMs());
-    const std::string stamp = fmt::format(".unreadable-{:04}{:02}{:02}-{:02}{:02}{:02}", now.Year(), now.Month(),
-                                          now.Day(), now.Hour(), now.Minute(), now.Second());
-    fs::path aside = path;
-    aside += stamp;
-    for (int n = 2; fs::exists(aside); ++n) {
-        aside = path;
-        aside += fmt::format("{}-{}", stamp, n);
-    }
-    return aside;
-}
+// A real record is about 1 KB; the limits keep a damaged or hostile file from
+// exhausting the memory or the stack before it can be set aside.
+constexpr engine::JsonLimits kRecordLimits{.maxBytes = 1024 * 1024, .maxDepth = 16};
 
 }  // namespace
 
 fs::path SaveSystem::PathOf(const std::string& fileName) { return engine::PersistentData::Get() / fileName; }
 
 void SaveSystem::SaveText(const std::string& fileName, const std::string& text) {
+    if (!engine::PersistentData::CanSave()) {
+        ReportSaveFailure(fileName, "another running game holds the data folder");
+        return;
+    }
     if (auto failure = engine::WriteFileAtomically(PathOf(fileName), text); !failure.empty()) {
         ReportSaveFailure(fileName, failure);
         return;
@@ -50,36 +44,39 @@ std::optional<nlohmann::json> SaveSystem::ReadDocument(const std::string& fileNa
         engine::Log::Write("读取失败");
         return std::nullopt;
     }
-    const auto text = fs::is_regular_file(path, error) ? engine::ReadWholeFile(path) : std::nullopt;
-    if (!text) {
-        RejectFile(fileName, "it cannot be read");
+    auto parsed = engine::ReadBoundedJsonFile(path, kRecordLimits);
+    if (!parsed) {
+        RejectFile(fileName, parsed.error);
         return std::nullopt;
     }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        RejectFile(fileName, "it is not valid JSON");
-        return std::nullopt;
-    }
-    return document;
+    return std::move(*parsed.value);
 }
 
 void SaveSystem::RejectFile(const std::string& fileName, const std::string& reason) {
-    const fs::path path = PathOf(fileName);
-    const fs::path aside = AsideName(path);
-    std::error_code error;
-    fs::rename(path, aside, error);
-    if (error)
+    // A second game on the folder must not move the first one's record away.
+    if (!engine::PersistentData::CanSave()) {
+        engine::Log::Write(fmt::format("{}: cannot be loaded ({}); left in place, as this run saves nothing",
+                                       fileName, reason));
+        engine::Log::Write("读取失败");
+        return;
+    }
+    const auto moved = engine::MoveAside(PathOf(fileName));
+    if (!moved.failure.empty())
         engine::Log::Write(fmt::format("{}: cannot be loaded ({}) and cannot be moved aside ({}); the next save "
                                        "replaces it",
-                                       fileName, reason, error.message()));
+                                       fileName, reason, moved.failure));
     else
-        engine::Log::Write(fmt::format("{}: cannot be loaded ({}); kept as \"{}\"", fileName, reason, aside.string()));
+        engine::Log::Write(
+            fmt::format("{}: cannot be loaded ({}); kept as \"{}\"", fileName, reason, moved.aside.string()));
     engine::Log::Write("读取失败");
 }
 
 void SaveSystem::DeleteSaveFile(const std::string& fileName) {
     std::error_code error;
-    fs::remove(PathOf(fileName), error);
+    if (!engine::PersistentData::CanSave())
+        error = std::make_error_code(std::errc::device_or_resource_busy);
+    else
+        fs::remove(PathOf(fileName), error);
     if (error) {
         engine::Log::Write(fmt::format("{}: cannot delete: {}", fileName, error.message()));
         engine::Log::Write("删除失败");

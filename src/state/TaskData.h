@@ -23,8 +23,12 @@ struct TaskListClass {
     std::vector<TaskData> items;
 };
 
+// The week has six tasks; a list far longer than that is damage, not progress.
+constexpr std::size_t kMaxTasks = 64;
+
 std::string ToJsonText(const TaskListClass& list);
-// Throws std::runtime_error saying what is wrong with the text.
+// Throws std::runtime_error saying what is wrong with the text (within 64 KB
+// and kMaxTasks tasks).
 TaskListClass TaskListFromJsonText(std::string_view text);
 
 }  // namespace game

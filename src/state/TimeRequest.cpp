@@ -6,14 +6,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/BoundedJson.h"
 #include "engine/io/Log.h"
 #include "state/GlobalManager.h"
 #include "state/LocalDateTime.h"
 
 namespace game {
 namespace {
-
-constexpr double kLastSaneMs = 253402300799999.0;  // 9999-12-31 23:59:59.999 UTC
 
 std::string RequestUrl(std::string base) {
     while (!base.empty() && base.back() == '/') base.pop_back();
@@ -23,6 +22,7 @@ std::string RequestUrl(std::string base) {
 engine::WebRequestOptions RequestOptions(const GameSettings& settings) {
     engine::WebRequestOptions options;
     options.timeoutSeconds = TimeRequest::kTimeoutSeconds;
+    options.maxBodyBytes = TimeRequest::kMaxAnswerBytes;
     const std::string& ca = settings.time_service_ca_file;
     std::error_code error;
     if (!ca.empty() && std::filesystem::exists(ca, error))
@@ -36,14 +36,17 @@ engine::WebRequestOptions RequestOptions(const GameSettings& settings) {
 }  // namespace
 
 TimeAnswer ParseTimeAnswer(std::string_view body) {
-    const auto document = nlohmann::json::parse(body, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return {0, "the answer is not a JSON object"};
+    const auto parsed = engine::ParseBoundedJson(
+        body, "the answer", {.maxBytes = TimeRequest::kMaxAnswerBytes, .maxDepth = 8});
+    if (!parsed) return {0, parsed.error};
+    const nlohmann::json& document = *parsed.value;
+    if (!document.is_object()) return {0, "the answer is not a JSON object"};
     auto time = document.find("time");
     if (time == document.end()) return {0, "the answer has no member \"time\""};
-    if (!time->is_number()) return {0, fmt::format("\"time\" is {}, not a number", time->dump())};
+    if (!time->is_number()) return {0, fmt::format("\"time\" is {}, not a number", engine::ShortDump(*time))};
     const double ms = time->get<double>();
-    if (!std::isfinite(ms) || ms < 0 || ms > kLastSaneMs)
-        return {0, fmt::format("\"time\" is {}, outside 1970 to 9999", time->dump())};
+    if (!std::isfinite(ms) || ms < 0 || ms > static_cast<double>(kLastSaneMs))
+        return {0, fmt::format("\"time\" is {}, outside 1970 to 9999", engine::ShortDump(*time))};
     return {std::llround(ms), {}};
 }
 

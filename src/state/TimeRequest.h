@@ -27,6 +27,8 @@ TimeAnswer ParseTimeAnswer(std::string_view body);
 class TimeRequest {
 public:
     static constexpr long kTimeoutSeconds = 10;
+    // The answer is about 30 bytes; a longer body is refused before it is read whole.
+    static constexpr std::size_t kMaxAnswerBytes = 4096;
     // The code the failure window shows for a time service failure.
     static constexpr int kFailureCode = -3;
 

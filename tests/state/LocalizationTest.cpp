@@ -83,7 +83,9 @@ TEST_F(LocalizationTest, ABadStringFileIsRefusedNamingTheFault) {
         const char* fault;
     };
     const Case cases[] = {
-        {"{", "not a JSON object"},
+        {"{", "not valid JSON at byte 1"},
+        {"[1]", "not a JSON object"},
+        {R"({"table":"T","table":"U","locales":{"en":"E"},"entries":{}})", R"(key "table" appears twice)"},
         {R"j({"locales":{"en":"English (en)"},"entries":{}})j", R"(member "table" is missing)"},
         {R"({"table":"T","locales":{},"entries":{}})", R"("locales" is empty)"},
         {R"({"table":"T","locales":{"en":"E","zh":"Z"},"entries":{"K":{"en":"k"}}})",

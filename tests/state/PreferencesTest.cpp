@@ -42,9 +42,10 @@ TEST_F(PreferencesTest, ValuesSurviveARestart) {
     EXPECT_EQ(Preferences::GetInt("Music", 7), 7);
 }
 
-TEST_F(PreferencesTest, ADamagedFileGivesTheDefaultsAndIsLogged) {
+// A damaged file is set aside, so that the next set cannot destroy it.
+TEST_F(PreferencesTest, ADamagedFileGivesTheDefaultsAndIsSetAside) {
     struct Case {
-        const char* content;
+        std::string content;
         const char* problem;
     };
     const Case cases[] = {
@@ -54,6 +55,8 @@ TEST_F(PreferencesTest, ADamagedFileGivesTheDefaultsAndIsLogged) {
         {R"({"float":{"Music":"loud"}})", R"("float"."Music" has the value "loud")"},
         {R"({"int":{"Shake":0.5}})", R"("int"."Shake" has the value 0.5)"},
         {R"({"int":{"Shake":3000000000}})", R"("int"."Shake" has the value 3000000000)"},
+        {R"({"float":{"Music":)" + std::string(10000, '[') + "}}", "nested deeper than 8 levels"},
+        {R"({"int":{"Shake":1,"Shake":"x"}})", R"(key "Shake" appears twice)"},
     };
     statetest::TempFolder elsewhere;
     for (const Case& c : cases) {
@@ -68,7 +71,27 @@ TEST_F(PreferencesTest, ADamagedFileGivesTheDefaultsAndIsLogged) {
         EXPECT_EQ(Manager().GetMusicVolume(), 1.0f);
         EXPECT_TRUE(log.Contains(c.problem));
         EXPECT_TRUE(log.Contains((folder.path / "Preferences").string()));
+
+        Manager().ChangeShake(0);
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+            if (entry.path().filename().string().starts_with("Preferences.unreadable-")) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(aside[0]), c.content);
+        EXPECT_TRUE(log.Contains(aside[0].string()));
+        std::filesystem::remove(aside[0]);
     }
+}
+
+// A volume outside 0 to 1 is clamped once, with a line, and the other values stay.
+TEST_F(PreferencesTest, AVolumeOutOfRangeIsClampedAndTheRestKept) {
+    WriteText(folder.path / "Preferences", R"({"float":{"Music":1e308,"Sound":-5},"int":{"Shake":0}})");
+    EXPECT_EQ(Manager().GetMusicVolume(), 1.0f);
+    EXPECT_EQ(Manager().GetSoundVolume(), 0.0f);
+    EXPECT_EQ(Manager().GetShake(), 0);
+    EXPECT_TRUE(log.Contains(R"(Preferences: "Music" is 3.4028235e+38, outside 0 to 1; using 1)"));
+    EXPECT_TRUE(log.Contains(R"(Preferences: "Sound" is -5, outside 0 to 1; using 0)"));
+    EXPECT_EQ(ReadText(folder.path / "Preferences"), R"({"float":{"Music":1.0,"Sound":0.0},"int":{"Shake":0}})");
 }
 
 TEST_F(PreferencesTest, VolumeChangesAreAnnouncedAndShakeIsNot) {

@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "StateTestSupport.h"
@@ -63,6 +65,14 @@ std::vector<std::string> AsideFiles(const fs::path& folder) {
     std::vector<std::string> names;
     for (auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().starts_with("GameData.unreadable-"))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos)
             names.push_back(entry.path().filename().string());
     return names;
 }
@@ -130,6 +140,10 @@ TEST_F(SaveFileTest, AnUnusableFileIsSetAsideBeforeTheNewRecordIsWritten) {
         {"beyond 32 bits", R"({"nowLevel":4294967296})", R"(member "nowLevel" is 4294967296)"},
         {"fraction", R"({"skinID":1.5})", R"(member "skinID" is 1.5)"},
         {"number for a text", R"({"signInDate":20240101})", R"(member "signInDate" is 20240101, not a text)"},
+        // Used to crash every start by stack overflow before the file could be set aside.
+        {"deeply nested", std::string(50 * 1024, '[') + std::string(50 * 1024, ']'), "nested deeper than 16 levels"},
+        {"member twice", R"({"nowLevel":5,"nowLevel":"x"})", R"(key "nowLevel" appears twice)"},
+        {"oversize", R"({"signInDate":")" + std::string(2 * 1024 * 1024, 'x') + R"("})", "more than the limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +167,11 @@ TEST_F(SaveFileTest, AnUnusableFileIsSetAsideBeforeTheNewRecordIsWritten) {
 }
 
 TEST_F(SaveFileTest, ABadTaskListKeepsTheOtherFieldsAndStartsTheWeekAfresh) {
-    const char* badTaskLists[] = {"", "{", "[]", R"({"items":3})", R"({"items":[{"taskNum":"x"}]})"};
-    for (const char* taskDatas : badTaskLists) {
+    nlohmann::json manyTasks = {{"items", nlohmann::json::array()}};
+    for (int i = 0; i < 65; ++i) manyTasks["items"].push_back({{"taskName", "PassLevel"}});
+    const std::string badTaskLists[] = {"", "{", "[]", R"({"items":3})", R"({"items":[{"taskNum":"x"}]})",
+                                        manyTasks.dump(), std::string(20, '[') + std::string(20, ']')};
+    for (const std::string& taskDatas : badTaskLists) {
         SCOPED_TRACE(taskDatas);
         nlohmann::json file = {{"nowLevel", 7}, {"taskEarnNum", 30}, {"taskDatas", taskDatas}};
         WriteText(SaveFile(), file.dump());
@@ -171,6 +188,68 @@ TEST_F(SaveFileTest, ABadTaskListKeepsTheOtherFieldsAndStartsTheWeekAfresh) {
     }
 }
 
+// Values the game cannot use are mended one by one, with a line each; the
+// rest of the record is kept.
+TEST_F(SaveFileTest, UnusableValuesAreMendedAndTheRestKept) {
+    struct Case {
+        const char* file;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"nowLevel":0,"skinID":3})", "GameData: nowLevel 0 is below 1; playing level 1"},
+        {R"({"nowLevel":-2147483648,"skinID":3})", "nowLevel -2147483648 is below 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteText(SaveFile(), c.file);
+        game::GlobalManager::ResetForTests();
+        Manager().Load();
+        EXPECT_EQ(Manager().nowLevel, 1);
+        EXPECT_EQ(Manager().skinID, 3);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_TRUE(AsideFiles(folder.path).empty());
+    }
+}
+
+// A last log-in beyond the calendar's range used to overflow at every log-in.
+TEST_F(SaveFileTest, ALastLogInOutsideTheCalendarCountsFromNow) {
+    const auto now = game::LocalDateTime::FromCivil(2024, 5, 1, 12, 0, 0);
+    for (const char* last : {"9223372036854775807", "-1", "253402300800000"}) {
+        SCOPED_TRACE(last);
+        WriteText(SaveFile(), fmt::format(R"({{"lastLogInDate":"{}","nowLogInDay":4,"skinID":3}})", last));
+        game::GlobalManager::ResetForTests();
+        Manager().Load();
+
+        Manager().GetCurrTime(now, "login");
+
+        EXPECT_EQ(Manager().lastLogInDate, std::to_string(now.EpochMs()));
+        EXPECT_EQ(Manager().skinID, 3);
+        EXPECT_TRUE(log.Contains("is not a number of milliseconds from 1970 to 9999; counting from now"));
+    }
+}
+
+// A tester's chosen level must never lower the player's saved one.
+TEST_F(SaveFileTest, AChosenLevelKeepsTheRecordsLevelUnlessAWinGoesBeyondIt) {
+    struct Case {
+        int chosen;
+        int wins;
+        int saved;
+    };
+    for (const Case& c : {Case{2, 0, 80}, Case{2, 1, 80}, Case{80, 1, 81}, Case{90, 0, 80}, Case{90, 2, 92}}) {
+        SCOPED_TRACE(fmt::format("--level {} and {} wins", c.chosen, c.wins));
+        WriteText(SaveFile(), R"({"nowLevel":80})");
+        game::GlobalManager::ResetForTests();
+        Manager().Load();
+
+        Manager().PlayLevelOutsideTheRecord(c.chosen);
+        Manager().Save();  // as a log-in does
+        for (int i = 0; i < c.wins; ++i) Manager().ModifyNowLevel(1, true);
+
+        EXPECT_EQ(Manager().nowLevel, c.chosen + c.wins);
+        EXPECT_EQ(nlohmann::json::parse(SavedText())["nowLevel"], c.saved);
+    }
+}
+
 // Unknown members are ignored and missing ones keep their new-record values.
 TEST_F(SaveFileTest, MembersAreTakenByName) {
     WriteText(SaveFile(), R"({"futureField":[1],"nowLevel":9,"taskDatas":"{\"items\":[]}"})");
@@ -181,22 +260,19 @@ TEST_F(SaveFileTest, MembersAreTakenByName) {
     EXPECT_TRUE(log.Contains("存档后taskDatas数量0"));
 }
 
-// A save that cannot finish (here: the temporary file cannot be made) leaves
-// the previous file whole and is reported.
-TEST_F(SaveFileTest, AFailedSaveKeepsThePreviousFile) {
-    Manager().nowLevel = 5;
-    Manager().Save();
-    const std::string before = SavedText();
-    fs::create_directories(folder.path / "GameData.tmp");
+// A save that cannot finish (here: a folder stands where the file goes) is
+// reported and leaves nothing behind.
+TEST_F(SaveFileTest, AFailedSaveIsReportedAndLeavesNoTemporaryFile) {
+    fs::create_directories(SaveFile() / "inside");
 
     Manager().nowLevel = 6;
     log.TakeLines();
     Manager().Save();
 
-    EXPECT_EQ(SavedText(), before);
     EXPECT_EQ(log.Lines().back(), "存储失败");
-    EXPECT_TRUE(log.Contains("GameData.tmp"));
+    EXPECT_TRUE(log.Contains("GameData: not saved: cannot replace"));
     EXPECT_EQ(Manager().nowLevel, 6);
+    EXPECT_THAT(TemporaryFiles(folder.path), testing::IsEmpty());
 }
 
 // The crash window of a save is between the flushed temporary file and the
@@ -213,7 +289,7 @@ TEST_F(SaveFileTest, AFailedRenameLeavesTheOldFileWholeAndNoTemporaryFile) {
 
     EXPECT_NE(failure.find(file.string()), std::string::npos) << failure;
     EXPECT_EQ(ReadText(file), "old content");
-    EXPECT_FALSE(fs::exists(folder.path / "GameData.tmp"));
+    EXPECT_THAT(TemporaryFiles(folder.path), testing::IsEmpty());
     EXPECT_EQ(engine::WriteFileAtomically(file, "new content"), "");
     EXPECT_EQ(ReadText(file), "new content");
 }

@@ -37,12 +37,16 @@ TEST_F(SettingsTest, TheFileSetsAndTheEnvironmentOverrides) {
 
 TEST_F(SettingsTest, ProblemsInTheFileAreLoggedAndKeepTheDefaults) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* logged;
         const char* url;
     };
     const Case cases[] = {
-        {"{", "is not a JSON object", "https://127.0.0.1:47300"},
+        {"{", "not valid JSON at byte", "https://127.0.0.1:47300"},
+        {"[1]", "is not a JSON object", "https://127.0.0.1:47300"},
+        {std::string(1000, '[') + std::string(1000, ']'), "nested deeper than 8 levels", "https://127.0.0.1:47300"},
+        {R"({"time_service_url":"https://a","time_service_url":"https://b"})", R"(key "time_service_url" appears twice)",
+         "https://127.0.0.1:47300"},
         {R"({"time_service_url":5})", R"(member "time_service_url" is 5, not a text)", "https://127.0.0.1:47300"},
         {R"({"time_service_ur":"https://x","time_service_url":"https://y"})", R"(unknown member "time_service_ur")",
          "https://y"},

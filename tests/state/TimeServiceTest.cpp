@@ -112,7 +112,7 @@ TEST_F(TimeServiceTest, AnAnsweredLogInIsApplied) {
 struct FailureCase {
     const char* name;
     int status;        // 0: no server answers at all
-    const char* body;  // the answer
+    std::string body;  // the answer
     bool trustCa = true;
     const char* logged = "";  // part of the logged cause
 };
@@ -145,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, TimeServiceFailureTest,
     ::testing::Values(FailureCase{"ServerDown", 0, "", true, ""},
                       FailureCase{"Http500", 500, R"({"time":1698850800000})", true, "HTTP status 500"},
-                      FailureCase{"NotJson", 200, "<html>time</html>", true, "not a JSON object"},
+                      FailureCase{"NotJson", 200, "<html>time</html>", true, "not valid JSON"},
+                      FailureCase{"PaddedAnswer", 200, R"({"time":1698850800000)" + std::string(5000, ' ') + "}",
+                                  true, "longer than 4096 bytes"},
                       FailureCase{"NoTime", 200, R"({"now":1698850800000})", true, R"(no member "time")"},
                       FailureCase{"TimeAsText", 200, R"({"time":"1698850800000"})", true, "not a number"},
                       FailureCase{"TimeBefore1970", 200, R"({"time":-1})", true, "outside 1970 to 9999"},
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TimeAnswerTest, ReadsTheNumberOfMillisecondsRoundedToTheNearest) {
     struct Case {
-        const char* body;
+        std::string body;
         int64_t ms;
         const char* problem;  // empty: usable
     };
@@ -171,7 +173,9 @@ TEST(TimeAnswerTest, ReadsTheNumberOfMillisecondsRoundedToTheNearest) {
         {R"({"time":null})", 0, "not a number"},
         {R"({"time":[1]})", 0, "not a number"},
         {R"([{"time":1}])", 0, "not a JSON object"},
-        {"", 0, "not a JSON object"},
+        {"", 0, "not valid JSON"},
+        {std::string(100, '[') + std::string(100, ']'), 0, "nested deeper than 8"},
+        {R"({"time":1,"time":1698850800000})", 0, "appears twice"},
     };
     for (const Case& c : cases) {
         const game::TimeAnswer answer = game::ParseTimeAnswer(c.body);
@@ -181,6 +185,25 @@ TEST(TimeAnswerTest, ReadsTheNumberOfMillisecondsRoundedToTheNearest) {
             EXPECT_EQ(answer.epochMs, c.ms) << c.body;
         }
     }
+}
+
+// An answer that never ends is cut off at the limit, long before the time-out.
+TEST_F(TimeServiceTest, AnEndlessAnswerFailsAtTheSizeLimit) {
+    server.Routes().Get("/GetCurrTime", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+            static const std::string padding(16 * 1024, ' ');
+            return sink.write(padding.data(), padding.size());
+        });
+    });
+    const int port = server.Start(0);
+    const auto started = std::chrono::steady_clock::now();
+    TimeRequest request(SettingsFor(port));
+    WaitUntilDone(request);
+
+    EXPECT_EQ(request.ApplyAnswer("login"), TimeRequest::kFailureCode);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(TimeRequest::kTimeoutSeconds));
+    EXPECT_TRUE(log.Contains("the answer is longer than 4096 bytes"));
+    ExpectNothingApplied();
 }
 
 TEST_F(TimeServiceTest, ARequestRunsBesideTheCallerAndCanBeAbandoned) {

@@ -31,7 +31,7 @@ GameSession::GameSession(const SessionOptions& options)
     auto& global = game::GlobalManager::Instance();
     if (global.taskDatas.empty()) global.InitWeeklyTasks();
     global.Load();
-    if (options.level) global.nowLevel = *options.level;
+    if (options.level) global.PlayLevelOutsideTheRecord(*options.level);
     if (!options.levelFile.empty()) levels.SetOverride(global.nowLevel, options.levelFile);
 
     RegisterGameContent(*world, levels);

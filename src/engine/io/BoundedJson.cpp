@@ -111,6 +111,12 @@ std::string Excerpt(std::string_view text, std::size_t at, std::size_t maxChars)
     return out;
 }
 
+std::string ShortDump(const nlohmann::json& value, std::size_t maxChars) {
+    std::string text = value.dump(-1, ' ', true, json::error_handler_t::replace);
+    if (text.size() > maxChars) text = text.substr(0, maxChars) + "…";
+    return text;
+}
+
 ParsedJson ParseBoundedJson(std::string_view text, std::string_view source, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes)
         return Refuse(source, fmt::format("is {} bytes, more than the limit of {}", text.size(), limits.maxBytes));

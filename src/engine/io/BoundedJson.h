@@ -48,4 +48,7 @@ ParsedJson ReadBoundedJsonFile(const std::filesystem::path& path, const JsonLimi
 // escaped, for quoting in a one-line message.
 std::string Excerpt(std::string_view text, std::size_t at, std::size_t maxChars = 32);
 
+// A value's JSON text for a message, cut after `maxChars` characters.
+std::string ShortDump(const nlohmann::json& value, std::size_t maxChars = 40);
+
 }  // namespace engine

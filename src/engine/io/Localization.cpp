@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/BoundedJson.h"
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
 
@@ -102,14 +103,15 @@ bool IsSimplifiedChinese(std::string tag) {
 }  // namespace
 
 bool Localization::LoadFile(const std::filesystem::path& path) {
-    const auto text = ReadWholeFile(path);
-    if (!text) {
-        Log::Write(fmt::format("Localization: cannot open \"{}\"", path.string()));
+    // The shipped table is about 20 KB.
+    const auto parsed = ReadBoundedJsonFile(path, {.maxBytes = 4 * 1024 * 1024, .maxDepth = 8});
+    if (!parsed) {
+        Log::Write(fmt::format("Localization: not loaded: {}", parsed.error));
         return false;
     }
-    const json doc = json::parse(*text, nullptr, false);
+    const json& doc = *parsed.value;
     try {
-        if (doc.is_discarded() || !doc.is_object()) throw BadFile{"it is not a JSON object"};
+        if (!doc.is_object()) throw BadFile{"it is not a JSON object"};
         auto name = Member(doc, "table", &json::is_string, "a text").get<std::string>();
         Current().tables[name] = ParseTable(doc);
         return true;

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -20,9 +23,33 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
+constexpr const char* kLockFile = "screwpuzzle.lock";
+
+// The open lock file of the folder in use; closing it releases the lock.
+class FolderLock {
+public:
+    FolderLock() = default;
+    ~FolderLock() { Release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Held() const { return fd >= 0; }
+    void Release() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    // Takes the lock or says why not; writes this process's id into the file
+    // so that a second process can name the first.
+    std::string Take(const fs::path& folder);
+
+private:
+    int fd = -1;
+};
+
 struct FolderState {
     std::optional<fs::path> folder;
     bool created = false;
+    FolderLock lock;
 };
 
 FolderState& State() {
@@ -56,9 +83,38 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-std::string WriteAndSync(const fs::path& temp, std::string_view text) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fmt::format("cannot create \"{}\": {}", temp.string(), ErrnoText());
+std::string FolderLock::Take(const fs::path& folder) {
+    const fs::path path = folder / kLockFile;
+    const int opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (opened < 0) return fmt::format("cannot open \"{}\": {}", path.string(), ErrnoText());
+    if (::flock(opened, LOCK_EX | LOCK_NB) != 0) {
+        const std::string holder = ReadWholeFile(path).value_or("");
+        ::close(opened);
+        return fmt::format("it is in use by another running game{}",
+                           holder.empty() ? "" : fmt::format(" (process {})", holder.substr(0, 12)));
+    }
+    fd = opened;
+    const std::string pid = std::to_string(::getpid());
+    if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, pid))
+        Log::Write(fmt::format("PersistentData: cannot write \"{}\": {}", path.string(), ErrnoText()));
+    return {};
+}
+
+// Creates "<path>.tmp-XXXXXX": a name no other writer uses at the same time.
+// `temp` is set only once the file exists, so a failure never names (or
+// removes) another writer's file.
+int CreateTemporary(const fs::path& path, fs::path& temp) {
+    std::string name = path.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return fd;
+    temp = name;
+    ::fchmod(fd, 0644);
+    return fd;
+}
+
+std::string WriteAndSync(const fs::path& path, fs::path& temp, std::string_view text) {
+    const int fd = CreateTemporary(path, temp);
+    if (fd < 0) return fmt::format("cannot create a temporary file beside \"{}\": {}", path.string(), ErrnoText());
     std::string failure;
     if (!WriteAll(fd, text)) failure = fmt::format("cannot write \"{}\": {}", temp.string(), ErrnoText());
     else if (::fsync(fd) != 0) failure = fmt::format("cannot flush \"{}\": {}", temp.string(), ErrnoText());
@@ -79,6 +135,10 @@ const fs::path& PersistentData::Get() {
             Log::Write(fmt::format("PersistentData: cannot create folder \"{}\": {}", s.folder->string(),
                                    error.message()));
         s.created = true;
+        if (auto refused = s.lock.Take(*s.folder); !refused.empty())
+            Log::Write(fmt::format("PersistentData: the data folder \"{}\" cannot be locked ({}); this run "
+                                   "reads it but saves nothing",
+                                   s.folder->string(), refused));
     }
     return *s.folder;
 }
@@ -87,6 +147,12 @@ void PersistentData::Set(fs::path folder) {
     auto& s = State();
     s.folder = std::move(folder);
     s.created = false;
+    s.lock.Release();
+}
+
+bool PersistentData::CanSave() {
+    Get();
+    return State().lock.Held();
 }
 
 fs::path PersistentData::DefaultFolder() {
@@ -105,10 +171,27 @@ std::string WriteFileAtomically(const fs::path& path, std::string_view text) {
     return WriteFileAtomically(path, text, [](const fs::path& from, const fs::path& to) { fs::rename(from, to); });
 }
 
+SetAside MoveAside(const fs::path& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, ".unreadable-%Y%m%d-%H%M%S", &local);
+    fs::path aside = path;
+    aside += stamp;
+    std::error_code error;
+    for (int n = 2; fs::exists(aside, error); ++n) {
+        aside = path;
+        aside += fmt::format("{}-{}", stamp, n);
+    }
+    fs::rename(path, aside, error);
+    if (error) return {{}, error.message()};
+    return {aside, {}};
+}
+
 std::string WriteFileAtomically(const fs::path& path, std::string_view text, const RenameFile& rename) {
-    fs::path temp = path;
-    temp += ".tmp";
-    std::string failure = WriteAndSync(temp, text);
+    fs::path temp;
+    std::string failure = WriteAndSync(path, temp, text);
     if (failure.empty()) {
         try {
             rename(temp, path);
@@ -118,7 +201,7 @@ std::string WriteFileAtomically(const fs::path& path, std::string_view text, con
         }
     }
     std::error_code ignored;
-    fs::remove(temp, ignored);
+    if (!temp.empty()) fs::remove(temp, ignored);
     return failure;
 }
 

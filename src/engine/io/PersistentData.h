@@ -18,7 +18,23 @@ public:
     // $SCREWPUZZLE_DATA_DIR, else $XDG_DATA_HOME/screwpuzzle, else
     // ~/.local/share/screwpuzzle.
     static std::filesystem::path DefaultFolder();
+
+    // Whether this process may write the folder's files. The first process
+    // that uses a folder holds an advisory lock on it ("screwpuzzle.lock")
+    // until it ends or changes folder; a second one is told so in the log,
+    // still reads everything, but saves nothing, so that two writers never
+    // overwrite each other's progress.
+    static bool CanSave();
 };
+
+// Renames an unusable file to "<name>.unreadable-YYYYMMDD-HHMMSS" (local time;
+// "-2", "-3"… when taken), so that the next save cannot destroy it. Returns
+// the new path, or what failed.
+struct SetAside {
+    std::filesystem::path aside;
+    std::string failure;
+};
+SetAside MoveAside(const std::filesystem::path& path);
 
 // The whole content of a file; nothing when it cannot be opened.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
@@ -29,8 +45,9 @@ using RenameFile = std::function<void(const std::filesystem::path& from, const s
 
 // Replaces the file at `path` by `text` so that a crash or a full disk at any
 // moment leaves either the old content or the new one, never a part: the text
-// goes to "<path>.tmp" in the same folder, is flushed to disk and then renamed
-// over `path`. Returns what failed, or an empty text on success; on failure the
+// goes to a temporary file of its own in the same folder ("<path>.tmp-XXXXXX",
+// so that concurrent writers never share one), is flushed to disk and then
+// renamed over `path`. Returns what failed, or an empty text on success; on failure the
 // old file is untouched and the temporary file is removed.
 [[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
 // The same with the final rename supplied by the caller (tests make it fail).

@@ -1,5 +1,6 @@
 #include "engine/io/Preferences.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -7,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/BoundedJson.h"
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
 
@@ -19,6 +21,8 @@ namespace {
 constexpr const char* kFileName = "Preferences";
 constexpr const char* kFloats = "float";
 constexpr const char* kInts = "int";
+// A real file is under 100 bytes.
+constexpr JsonLimits kLimits{.maxBytes = 64 * 1024, .maxDepth = 8};
 
 struct Store {
     fs::path file;  // the file the values were read from
@@ -39,7 +43,7 @@ std::string CheckGroup(const json& values, const char* kind, Fits fits) {
     if (group == values.end()) return {};
     if (!group->is_object()) return fmt::format("member \"{}\" is not an object", kind);
     for (auto& [key, value] : group->items())
-        if (!fits(value)) return fmt::format("\"{}\".\"{}\" has the value {}", kind, key, value.dump());
+        if (!fits(value)) return fmt::format("\"{}\".\"{}\" has the value {}", kind, key, ShortDump(value));
     return {};
 }
 
@@ -50,15 +54,33 @@ std::string CheckValues(const json& values) {
     return problem.empty() ? CheckGroup(values, kInts, IsInt) : problem;
 }
 
-json ReadValues(const fs::path& file) {
-    const auto text = ReadWholeFile(file);
-    if (!text) return EmptyValues();  // no file yet: defaults
-    json values = json::parse(*text, nullptr, false);
-    std::string problem = values.is_discarded() ? "it is not valid JSON" : CheckValues(values);
-    if (!problem.empty()) {
+// A damaged file is set aside, like a damaged record, so that the next set
+// cannot destroy what a player or a later version may still want from it.
+void SetAsideDamaged(const fs::path& file, const std::string& problem) {
+    if (!PersistentData::CanSave()) {
         Log::Write(fmt::format("Preferences: \"{}\" is damaged ({}); using the defaults", file.string(), problem));
+        return;
+    }
+    const SetAside moved = MoveAside(file);
+    if (moved.failure.empty())
+        Log::Write(fmt::format("Preferences: \"{}\" is damaged ({}); kept as \"{}\", using the defaults",
+                               file.string(), problem, moved.aside.string()));
+    else
+        Log::Write(fmt::format("Preferences: \"{}\" is damaged ({}) and cannot be moved aside ({}); using the "
+                               "defaults",
+                               file.string(), problem, moved.failure));
+}
+
+json ReadValues(const fs::path& file) {
+    std::error_code error;
+    if (!fs::exists(file, error)) return EmptyValues();  // no file yet: defaults
+    auto parsed = ReadBoundedJsonFile(file, kLimits);
+    std::string problem = parsed ? CheckValues(*parsed.value) : parsed.error;
+    if (!problem.empty()) {
+        SetAsideDamaged(file, problem);
         return EmptyValues();
     }
+    json values = std::move(*parsed.value);
     for (const char* kind : {kFloats, kInts})
         if (!values.contains(kind)) values[kind] = json::object();
     return values;
@@ -81,10 +103,22 @@ T Read(const char* kind, std::string_view key, T defaultValue) {
     return found == group.end() ? defaultValue : found->template get<T>();
 }
 
+// A stored double beyond a float's range saturates instead of overflowing.
+template <>
+float Read(const char* kind, std::string_view key, float defaultValue) {
+    const double value = Read<double>(kind, key, defaultValue);
+    return static_cast<float>(std::clamp<double>(value, -std::numeric_limits<float>::max(),
+                                                 std::numeric_limits<float>::max()));
+}
+
 template <class T>
 void Write(const char* kind, std::string_view key, T value) {
     Store& store = Current();
     store.values[kind][std::string(key)] = value;
+    if (!PersistentData::CanSave()) {
+        Log::Write(fmt::format("Preferences: \"{}\" not saved: another running game holds the data folder", key));
+        return;
+    }
     if (auto failure = WriteFileAtomically(store.file, store.values.dump()); !failure.empty())
         Log::Write(fmt::format("Preferences: cannot save \"{}\": {}", key, failure));
 }

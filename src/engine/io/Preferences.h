@@ -7,7 +7,7 @@ namespace engine {
 // "Preferences" in the persistent data folder. The file is read once (again
 // only when the data folder changes) and rewritten atomically on every set. A
 // missing file gives the defaults; so does a damaged one, which is logged and
-// replaced by the next set. Floats and ints live apart: a key set as an int is
+// set aside as "Preferences.unreadable-<date>" like a damaged record. Floats and ints live apart: a key set as an int is
 // absent for GetFloat.
 class Preferences {
 public:

@@ -15,8 +15,19 @@ CURLM* NewMultiHandle() {
     return curl_multi_init();
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
+struct BodySink {
+    std::string& body;
+    std::size_t maxBytes;
+    bool tooLong = false;
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* target) {
+    auto& sink = *static_cast<BodySink*>(target);
+    if (size * count > sink.maxBytes - sink.body.size()) {
+        sink.tooLong = true;
+        return 0;  // libcurl ends the transfer with a write error
+    }
+    sink.body.append(data, size * count);
     return size * count;
 }
 
@@ -47,7 +58,8 @@ void WebRequest::Run() {
     if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.body);
+    BodySink sink{result.body, options.maxBodyBytes};
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
     curl_multi_add_handle(multi, easy);
 
     int running = 1;
@@ -62,6 +74,9 @@ void WebRequest::Run() {
     const CURLcode code = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_ABORTED_BY_CALLBACK;
     if (multiCode != CURLM_OK) {
         result.error = curl_multi_strerror(multiCode);
+    } else if (sink.tooLong) {
+        result.error = fmt::format("the answer is longer than {} bytes", options.maxBodyBytes);
+        result.body.clear();
     } else if (code != CURLE_OK) {
         result.error = errorText[0] ? errorText : curl_easy_strerror(code);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <thread>
 
@@ -11,6 +12,9 @@ struct WebRequestOptions {
     // Empty: the system's certificates only.
     std::string caFile;
     long timeoutSeconds = 10;  // for the whole request, connection included
+    // A longer body fails the request as a connection error, so that an
+    // endless or padded answer cannot fill the memory.
+    std::size_t maxBodyBytes = 1024 * 1024;
 };
 
 struct WebResult {
