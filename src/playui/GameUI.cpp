@@ -1,12 +1,14 @@
 #include "playui/GameUI.h"
 
 #include "board/GameCtrl.h"
+#include "engine/io/Haptics.h"
 #include "engine/io/Localization.h"
-#include "engine/io/Log.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/WindowOpenAnimation.h"
+#include "startup/SdkManager.h"
+#include "startup/SdkUI.h"
 #include "state/GlobalManager.h"
 
 namespace playui {
@@ -15,7 +17,25 @@ using engine::SceneObject;
 namespace {
 game::GlobalManager& Global() { return game::GlobalManager::Instance(); }
 std::string Localized(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
+
+// Every capital N of the caption stands for the level number.
+std::string WithLevel(std::string caption, const std::string& level) {
+    for (size_t at = caption.find('N'); at != std::string::npos; at = caption.find('N', at + level.size()))
+        caption.replace(at, 1, level);
+    return caption;
+}
 }  // namespace
+
+// ---- small helpers ----------------------------------------------------------------
+
+bool GameUI::IsShown(std::string_view path) const {
+    const SceneObject* o = Part(path);
+    return o && o->ActiveSelf();
+}
+
+void GameUI::SetShown(std::string_view path, bool shown) const {
+    if (SceneObject* o = Part(path)) o->SetActive(shown);
+}
 
 void GameUI::SetText(std::string_view path, const std::string& text) const {
     if (SceneObject* o = Part(path))
@@ -31,25 +51,77 @@ void GameUI::RestartAnimation(std::string_view path) const {
     if (auto* a = o->GetComponent<engine::Animator>()) a->Restart();
 }
 
+void GameUI::OpenWindow(std::string_view path) const {
+    PlayButtonSound();
+    SetShown(path, true);
+    RestartAnimation(std::string(path) + "/Window");
+}
+
+void GameUI::CloseWindow(std::string_view path) const {
+    PlayButtonSound();
+    SetShown(path, false);
+}
+
+void GameUI::ShowMessage(std::string_view key) const {
+    SceneObject& message = GetWorld().Instantiate("Prefab/UI/Win_Massage", Object().Parent());
+    message.SetLocalPosition({0, 0, 0});
+    message.SetLocalScale({1, 1, 1});
+    if (SceneObject* text = message.Find("Text"))
+        if (auto* label = text->GetComponent<engine::UIText>()) label->text = Localized(key);
+}
+
+template <class Sdk>
+Sdk* GameUI::Advert() const {
+    SceneObject* advert = ADSdkUI.Get();
+    return advert ? advert->GetComponent<Sdk>() : nullptr;
+}
+
+// ---- start ------------------------------------------------------------------------
+
 void GameUI::OnStart() {
     if (Global().nowLevel > Global().maxLevel) {
         SceneObject& end = GetWorld().Instantiate("Prefab/UI/EndUI", &Object());
         end.SetLocalPosition({0, 0, 0});
         end.SetLocalScale({1, 1, 1});
         if (auto* back = end.Find("Button_Back"))
-            back->GetComponent<engine::UIButton>()->AddListener([this] { ButtonBackToMain(); });
-        return;
+            if (auto* button = back->GetComponent<engine::UIButton>()) button->AddListener([this] { ButtonBackToMain(); });
+    } else {
+        Global().CheckGetTipEvent.Subscribe(WeakSelf<GameUI>(), &GameUI::CheckGetTipMark);
+        subscribed = true;
+        ShowLevel();
+        CheckSwitch();
+        CheckItemNum();
+        CheckGetTipMark();
     }
-    std::string caption = Localized("Game_Level");
+    if (Global().isRestart) {
+        Global().isRestart = false;
+        StartCoroutine(ShowInterstitialLater());
+    }
+}
+
+void GameUI::OnDestroy() {
+    if (subscribed) Global().CheckGetTipEvent.Unsubscribe(WeakSelf<GameUI>(), &GameUI::CheckGetTipMark);
+}
+
+void GameUI::ShowLevel() {
     const std::string level = std::to_string(Global().nowLevel);
-    for (size_t at = caption.find('N'); at != std::string::npos; at = caption.find('N', at + level.size()))
-        caption.replace(at, 1, level);
-    SetText("Top_ButtonGroup/LevelText", caption);
+    SetText("Top_ButtonGroup/LevelText", WithLevel(Localized("Game_Level"), level));
     const std::string picture = "Texture/UI/Collect/" + level;
-    for (const char* path : {"Progress/Image", "Progress/Image/LightImage"})
+    for (const char* path : {"Progress/Image", "Progress/Image/LightImage", "Win_Success/Window/Picture"})
         if (SceneObject* o = Part(path))
             if (auto* image = o->GetComponent<engine::UIImage>()) image->sprite = picture;
+    // The success window names the level that follows, when there is one.
+    const int32_t next = Global().nowLevel + 1;
+    SetShown("Win_Success/Window/NextLevel", next <= Global().maxLevel);
+    SetText("Win_Success/Window/NextLevel", WithLevel(Localized("Win_NextLevel"), std::to_string(next)));
 }
+
+engine::Task GameUI::ShowInterstitialLater() {
+    co_await engine::Wait(1);
+    if (auto* manager = Advert<startup::SdkManager>()) manager->ShowInterstitialAd();
+}
+
+// ---- progress and results ---------------------------------------------------------
 
 engine::Task GameUI::ChangeProgressNum(int32_t num) {
     co_await engine::Wait(0.6);
@@ -60,21 +132,24 @@ engine::Task GameUI::ChangeProgressNum(int32_t num) {
     RestartAnimation("Progress/Image");
     GetWorld().Instantiate("Prefab/Sound/GetGold");
     if (SceneObject* picture = Part("Progress/Image"))
-        GetWorld().Instantiate("Prefab/FX/ProgressFX").SetPosition(picture->Position());
+        GetWorld().Instantiate("Prefab/FX/ProgressFX").SetPosition(engine::ui::WorldPoint(*picture));
 }
+
+void GameUI::ChangeProgressAni(int32_t num) { StartCoroutine(ChangeProgressNum(num)); }
 
 engine::Task GameUI::OpenSccessWinDelay() {
     co_await engine::Wait(0.9);
-    if (SceneObject* win = Part("Win_Success")) win->SetActive(true);
+    SetShown("Win_Success", true);
     RestartAnimation("Win_Success/Window");
     GetWorld().Instantiate("Prefab/Sound/Win");
 }
 
+void GameUI::OpenSuccessWin() { StartCoroutine(OpenSccessWinDelay()); }
+
 void GameUI::OpenLoseWin() {
     SceneObject* win = Part("Win_Lose");
     if (!win || win->ActiveSelf()) return;
-    const bool canUnlock = (Part("Button_UnlockBox_2") && Part("Button_UnlockBox_2")->ActiveSelf()) ||
-                           (Part("Button_UnlockBox_3") && Part("Button_UnlockBox_3")->ActiveSelf());
+    const bool canUnlock = IsShown("Button_UnlockBox_2") || IsShown("Button_UnlockBox_3");
     SetText("Win_Lose/Window/Mask/Text", Localized(canUnlock ? "Lose_UnlockBox" : "Lose_ClearPoint"));
     win->SetActive(true);
     for (const char* path : {"Win_Lose/Window", "Win_Lose/Window/Title/Line", "Win_Lose/Window/Title/Circle",
@@ -85,14 +160,158 @@ void GameUI::OpenLoseWin() {
     GetWorld().Instantiate("Prefab/Sound/Lose");
 }
 
+void GameUI::ButtonReborn() {
+    if (SceneObject* two = Part("Button_UnlockBox_2"); two && two->ActiveSelf())
+        UnlockBox(*two, true);
+    else if (SceneObject* three = Part("Button_UnlockBox_3"); three && three->ActiveSelf())
+        UnlockBox(*three, true);
+    else if (gameCtrl)
+        gameCtrl->ItemClearOutPoint();
+    Global().ModifyRiviveTime(1, true);
+    SetShown("Win_Lose", false);
+}
+
 void GameUI::GrayAddOutPointButton() {
     if (SceneObject* item = Part("Bottom_ButtonGroup/Item_AddOutPoint"))
         if (auto* image = item->GetComponent<engine::UIImage>()) image->sprite = "Texture/UI/AddOutPoint-Gray";
 }
 
-void GameUI::HideDestroyPlaneTip() {
-    if (SceneObject* tip = Part("Win_DestroyPlaneTip")) tip->SetActive(false);
+void GameUI::HideDestroyPlaneTip() { SetShown("Win_DestroyPlaneTip", false); }
+
+// ---- items and unlocks ------------------------------------------------------------
+
+void GameUI::ButtonAddOutPoint() {
+    if (Global().addOutPointNum > 0)
+        AddOuPoint(-1);
+    else if (auto* sdk = Advert<startup::SdkUI>())
+        sdk->Btn_AddOutPoint();
 }
+
+void GameUI::ButtonDestroyPlane() {
+    if (Global().destroyPlaneNum > 0)
+        DestroyPlane(-1);
+    else if (auto* sdk = Advert<startup::SdkUI>())
+        sdk->Btn_DestroyPlane();
+}
+
+void GameUI::ButtonClearOutPoint() {
+    if (!gameCtrl || gameCtrl->outScrewList.empty()) {
+        ShowMessage("Tip_NoScrew");
+        return;
+    }
+    if (Global().clearOutPointNum > 0)
+        ClearOutPoint(-1);
+    else if (auto* sdk = Advert<startup::SdkUI>())
+        sdk->Btn_ClearOutPoint();
+}
+
+void GameUI::AddOuPoint(int32_t addNum) {
+    if (!gameCtrl || !gameCtrl->ItemAddOutPoint()) {
+        ShowMessage("Tip_FullPoint");
+        return;
+    }
+    Global().ModifyAddOutPointNum(addNum, true);
+    CheckItemNum();
+    PlayButtonSound();
+}
+
+void GameUI::DestroyPlane(int32_t num) {
+    Global().ModifyDestroyPlaneNum(num, true);
+    CheckItemNum();
+    PlayButtonSound();
+    SetShown("Win_DestroyPlaneTip", true);
+    RestartAnimation("Win_DestroyPlaneTip");
+    if (gameCtrl) gameCtrl->ItemDestroyPlane();
+}
+
+void GameUI::ClearOutPoint(int32_t num) {
+    Global().ModifyClearOutPointNum(num, true);
+    CheckItemNum();
+    PlayButtonSound();
+    if (gameCtrl) gameCtrl->ItemClearOutPoint();
+}
+
+void GameUI::UnlockBox(SceneObject& unlockButton, bool isReborn) {
+    const std::string& name = unlockButton.Name();
+    // The last character of the button's name is the box position it opens.
+    if (name.empty() || name.back() < '0' || name.back() > '9' || !gameCtrl) return;
+    if (gameCtrl->UnlockBox(name.back() - '0', isReborn)) unlockButton.SetActive(false);
+}
+
+void GameUI::UnlockBox() {
+    if (SceneObject* pressed = engine::ui::Selected(GetWorld())) UnlockBox(*pressed, false);
+}
+
+// ---- stocks and tip marks ---------------------------------------------------------
+
+void GameUI::ShowStock(std::string_view item, int32_t stock) const {
+    const std::string badge = "Bottom_ButtonGroup/" + std::string(item) + "/ItemNum";
+    // A badge hidden at 0 stays hidden: within a scene a stock only falls or stays.
+    if (stock <= 0)
+        SetShown(badge, false);
+    else
+        SetText(badge + "/Text", "x" + std::to_string(stock));
+}
+
+void GameUI::CheckItemNum() {
+    const int32_t add = Global().addOutPointNum;
+    ShowStock("Item_AddOutPoint", add);
+    SetShown("Bottom_ButtonGroup/Item_AddOutPoint/Video", add <= 0);
+    ShowStock("Item_DestroyPlane", Global().destroyPlaneNum);
+    ShowStock("Item_ClearOutPoint", Global().clearOutPointNum);
+}
+
+void GameUI::CheckGetTipMark() {
+    const bool wanted = Global().turnTableTime < Global().maxTurnTableTime || Global().CanGetTaskAward();
+    SetShown("Top_ButtonGroup/Button_Option/TipMark", wanted);
+    SetShown("Win_Option/Window/TipMark", wanted);
+}
+
+// ---- options ----------------------------------------------------------------------
+
+void GameUI::OpenOptionWin() { OpenWindow("Win_Option"); }
+void GameUI::CloseOptionWin() { CloseWindow("Win_Option"); }
+void GameUI::OpenSetBGWin() { OpenWindow("Win_SetBG"); }
+void GameUI::CloseSetBGWin() { CloseWindow("Win_SetBG"); }
+
+void GameUI::ShowSwitch(std::string_view row, bool on) const {
+    const std::string at = "Win_Option/Window/" + std::string(row);
+    SetShown(at + "/Button_On", on);
+    SetShown(at + "/Button_Off", !on);
+}
+
+void GameUI::CheckSwitch() {
+    ShowSwitch("Music", Global().GetMusicVolume() == 1.0f);
+    ShowSwitch("Sound", Global().GetSoundVolume() == 1.0f);
+    ShowSwitch("Shake", Global().GetShake() == 1);
+}
+
+// Turning a volume on clicks at the new volume; turning it off stays silent.
+void GameUI::SwitchVolume(std::string_view row, bool on, void (game::GlobalManager::*change)(float)) {
+    ShowSwitch(row, on);
+    (Global().*change)(on ? 1.0f : 0.0f);
+    if (on) PlayButtonSound();
+}
+
+void GameUI::MusicOpen() { SwitchVolume("Music", true, &game::GlobalManager::ChangeMusicVolume); }
+void GameUI::MusicClose() { SwitchVolume("Music", false, &game::GlobalManager::ChangeMusicVolume); }
+void GameUI::SoundOpen() { SwitchVolume("Sound", true, &game::GlobalManager::ChangeSoundVolume); }
+void GameUI::SoundClose() { SwitchVolume("Sound", false, &game::GlobalManager::ChangeSoundVolume); }
+
+void GameUI::ShakeOpen() {
+    PlayButtonSound();
+    ShowSwitch("Shake", true);
+    Global().ChangeShake(1);
+    engine::Haptics::Pulse();
+}
+
+void GameUI::ShakeClose() {
+    PlayButtonSound();
+    ShowSwitch("Shake", false);
+    Global().ChangeShake(0);
+}
+
+// ---- leaving ----------------------------------------------------------------------
 
 void GameUI::NextLevel() {
     PlayButtonSound();
@@ -107,10 +326,7 @@ void GameUI::ButtonRestart() {
 
 void GameUI::ButtonBackToMain() {
     PlayButtonSound();
-    if (GetWorld().HasScene("MainScene"))
-        GetWorld().LoadScene("MainScene");
-    else
-        GetWorld().ReloadScene();  // until the main menu exists, back means the level again
+    GetWorld().LoadScene("MainScene");
 }
 
 }  // namespace playui

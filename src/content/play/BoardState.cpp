@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UI.h"
 #include "board/PlaneManager.h"
 #include "board/ScrewData.h"
 #include "playui/GameUI.h"
@@ -151,16 +152,68 @@ json Record() {
             {"taskEarnNum", g.taskEarnNum}};
 }
 
+bool IsWindow(const SceneObject& o) {
+    return o.Name().starts_with("Win_") || o.Name().ends_with("UI") || o.Name().ends_with("_Massage");
+}
+
 json OpenWindows(engine::World& world) {
     json open = json::array();
     if (auto* hud = world.FindComponent<playui::GameUI>())
         for (SceneObject* c : hud->Object().Children())
-            if (c->ActiveSelf() && !c->IsDestroyed() && (c->Name().starts_with("Win_") || c->Name().ends_with("UI")))
-                open.push_back(c->Name());
+            if (c->ActiveSelf() && !c->IsDestroyed() && IsWindow(*c)) open.push_back(c->Name());
     if (SceneObject* canvas = world.Find("Canvas"))
         for (SceneObject* c : canvas->Children())
             if (!c->IsDestroyed() && c->ActiveSelf() && c->Name().ends_with("_Massage")) open.push_back(c->Name());
     return open;
+}
+bool Shown(const SceneObject& hud, std::string_view path) {
+    const SceneObject* o = hud.Find(path);
+    return o && o->ActiveSelf();
+}
+
+std::string TextAt(const SceneObject& hud, std::string_view path) {
+    const SceneObject* o = hud.Find(path);
+    const auto* text = o ? o->GetComponent<engine::UIText>() : nullptr;
+    return text ? text->text : std::string();
+}
+
+// What the play screen shows beside its windows: caption, stock badges (null when
+// hidden), the add-out-point video marker, the shown switch buttons, tip marks and
+// the unlock buttons still offered.
+json Hud(const SceneObject& hud) {
+    json badges;
+    for (const char* item : {"Item_AddOutPoint", "Item_DestroyPlane", "Item_ClearOutPoint"}) {
+        const std::string badge = std::string("Bottom_ButtonGroup/") + item + "/ItemNum";
+        badges[item] = Shown(hud, badge) ? json(TextAt(hud, badge + "/Text")) : json(nullptr);
+    }
+    json switches;
+    for (const char* row : {"Music", "Sound", "Shake"}) {
+        const std::string at = std::string("Win_Option/Window/") + row;
+        switches[row] = Shown(hud, at + "/Button_On") ? "on" : Shown(hud, at + "/Button_Off") ? "off" : "none";
+    }
+    // Every button that can be pressed now, by its path, at the centre of its rectangle on the screen.
+    json buttons = json::object();
+    for (auto* button : hud.GetComponentsInChildren<engine::UIButton>(false)) {
+        const auto* rect = button->Object().GetComponent<engine::RectTransform>();
+        if (!rect || !button->IsActiveAndEnabled() || !button->interactable) continue;
+        std::string path = button->Object().Name();
+        for (const SceneObject* o = button->Object().Parent(); o && o != &hud; o = o->Parent()) path = o->Name() + "/" + path;
+        const engine::Rect r = rect->ScreenRect();
+        buttons[path] = {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    json unlock = json::array();
+    for (int position : {2, 3})
+        if (Shown(hud, "Button_UnlockBox_" + std::to_string(position))) unlock.push_back(position);
+    return {{"caption", TextAt(hud, "Top_ButtonGroup/LevelText")},
+            {"badges", badges},
+            {"videoMarker", Shown(hud, "Bottom_ButtonGroup/Item_AddOutPoint/Video")},
+            {"switches", switches},
+            {"tipMarks",
+             {{"option", Shown(hud, "Top_ButtonGroup/Button_Option/TipMark")},
+              {"optionWindow", Shown(hud, "Win_Option/Window/TipMark")}}},
+            {"unlockButtons", unlock},
+            {"buttons", buttons},
+            {"loseText", TextAt(hud, "Win_Lose/Window/Mask/Text")}};
 }
 }  // namespace
 
@@ -173,6 +226,7 @@ json BoardStateJson(engine::World& world) {
     auto* hud = world.FindComponent<playui::GameUI>();
     state["lost"] = hud && hud->Object().Find("Win_Lose") && hud->Object().Find("Win_Lose")->ActiveSelf();
     state["progress"] = hud ? hud->ShownProgress() : 0;
+    if (hud) state["hud"] = Hud(hud->Object());
     if (!ctrl) return state;
     state["level"] = game::GlobalManager::Instance().nowLevel - (ctrl->IsWon() ? 1 : 0);
     state["won"] = ctrl->IsWon();

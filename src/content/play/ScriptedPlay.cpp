@@ -104,7 +104,14 @@ private:
         if (!target) target = World().Find(path);
         auto* button = target ? target->GetComponent<engine::UIButton>() : nullptr;
         if (!button) throw ScriptError("no button at \"" + path + "\"");
-        if (!button->Click()) engine::Log::Write("press: \"" + path + "\" cannot be pressed now");
+        // Pressed where it shows, as a tap would, so it becomes the selected element.
+        if (button->interactable && button->IsActiveAndEnabled()) {
+            const auto* rect = target->GetComponent<engine::RectTransform>();
+            const engine::Rect r = rect ? rect->ScreenRect() : engine::Rect{};
+            button->Press({r.x + r.width / 2, r.y + r.height / 2});
+        } else {
+            engine::Log::Write("press: \"" + path + "\" cannot be pressed now");
+        }
         World().Step();
     }
 

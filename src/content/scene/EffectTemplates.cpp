@@ -4,7 +4,7 @@
 #include "effects/DestroyOrHide.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
-#include "state/GlobalManager.h"
+#include "startup/MusicVolume.h"
 
 namespace content {
 using engine::SceneObject;
@@ -27,6 +27,7 @@ constexpr Burst kBursts[] = {
     {"Prefab/FX/AddPointFX", {1, 0.9f, 0.4f, 1}, 8, 0.6f, 0.6f, 0.2f, 0},
     {"Prefab/FX/BoxFinishFX", {1, 0.85f, 0.3f, 1}, 24, 0.7f, 3.5f, 0.16f, -4},
     {"Prefab/FX/ProgressFX", {1, 0.95f, 0.5f, 1}, 12, 0.5f, 1.5f, 0.12f, 0},
+    {"Prefab/FX/FireWorkFX", {1, 0.75f, 0.35f, 1}, 36, 0.9f, 3.2f, 0.18f, -3},
 };
 
 constexpr const char* kSounds[] = {"Button", "ScrewUp", "ScrewDown", "BoxMove", "BoxClose", "GetGold", "Win", "Lose"};
@@ -54,7 +55,7 @@ void RegisterEffectTemplates(World& world) {
             SceneObject& o = w.CreateObject("Sound" + name);
             auto& source = o.AddComponent<engine::AudioSource>();
             source.clip = path;
-            source.volume = game::GlobalManager::Instance().GetSoundVolume();
+            o.AddComponent<startup::MusicVolume>().nowVolume = startup::volumeState::Sound;
             RemoveAfter(o, 2.0f);
             return o;
         });

@@ -12,5 +12,6 @@ void RegisterBoardTemplates(engine::World& world, LevelLibrary& levels);
 void RegisterEffectTemplates(engine::World& world);
 void RegisterInterfaceTemplates(engine::World& world);
 void BuildGameScene(engine::World& world, const LevelLibrary& levels);
+void BuildMainScene(engine::World& world);
 
 }  // namespace content

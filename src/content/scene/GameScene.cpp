@@ -7,23 +7,22 @@
 #include "content/scene/GameContent.h"
 #include "content/scene/Layout.h"
 #include "content/scene/LevelLoadNotice.h"
-#include "content/scene/UiBuild.h"
+#include "content/scene/PlayHud.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/io/Localization.h"
-#include "state/GlobalManager.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UI.h"
 #include "playui/GameUI.h"
+#include "startup/MusicVolume.h"
+#include "startup/SdkManager.h"
+#include "startup/SdkUI.h"
 
 namespace content {
 using engine::SceneObject;
 using engine::World;
 
 namespace {
-std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
-
 void SetUpCollisionLayers(World& w) {
     auto& physics = w.Physics();
     physics.SetLayerCollision(layout::kScrewLayer, layout::kScrewLayer, false);
@@ -87,47 +86,6 @@ SceneObject& Warning(World& w) {
     return marker;
 }
 
-SceneObject& Hud(World& w, playui::GameUI*& gameUI) {
-    SceneObject& canvas = w.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    SceneObject& hud = ui::Node(w, &canvas, "GameUI", ui::kFill);
-    gameUI = &hud.AddComponent<playui::GameUI>();
-    playui::GameUI* hudPtr = gameUI;
-    const engine::Color ink{0.22f, 0.2f, 0.32f, 1};
-
-    SceneObject& top = ui::Node(w, &hud, "Top_ButtonGroup", {{0, 1}, {1, 1}, {0, -80}, {0, 160}});
-    ui::Text(w, &top, "LevelText", {.size = {600, 100}}, "", 64, ink);
-
-    auto& progress = ui::Text(w, &hud, "Progress", {{1, 1}, {1, 1}, {-230, -80}, {160, 70}}, "0%", 44, ink);
-    SceneObject& picture = ui::Image(w, &progress.Object(), "Image", {.position = {135, 0}, .size = {110, 110}}, "",
-                                     {0.55f, 0.55f, 0.6f, 0.7f}).Object();
-    ui::Image(w, &picture, "LightImage", ui::kFill, "").fillAmount = 0;
-
-    SceneObject& success = ui::Window(w, &hud, "Win_Success", {860, 640});
-    SceneObject& successPanel = success.Require("Window");
-    ui::Text(w, &successPanel, "Title", {.position = {0, 150}, .size = {760, 140}}, L("Win_Title"), 80, ink);
-    ui::Button(w, &successPanel, "Button_Next", {.position = {0, -160}, .size = {460, 140}}, L("Button_Next"),
-               [hudPtr] { hudPtr->NextLevel(); });
-    success.SetActive(false);
-
-    SceneObject& lose = ui::Window(w, &hud, "Win_Lose", {860, 760});
-    SceneObject& losePanel = lose.Require("Window");
-    SceneObject& title = ui::Node(w, &losePanel, "Title", {.position = {0, 230}, .size = {760, 140}});
-    ui::Text(w, &title, "Label", ui::kFill, L("Lose_Title"), 80, ink);
-    ui::Node(w, &title, "Line", {.position = {0, -80}, .size = {500, 8}});
-    ui::Node(w, &title, "Circle", {.size = {10, 10}});
-    SceneObject& mask = ui::Node(w, &losePanel, "Mask", {.position = {0, 20}, .size = {760, 240}});
-    ui::Text(w, &mask, "Text", ui::kFill, "", 50, ink);
-    ui::Node(w, &mask, "KidAni", {.size = {10, 10}}).AddComponent<engine::Animator>();
-    ui::Button(w, &losePanel, "Button_Restart", {.position = {0, -250}, .size = {460, 140}}, L("Button_Restart"),
-               [hudPtr] { hudPtr->ButtonRestart(); });
-    lose.SetActive(false);
-
-    auto& tip = ui::Text(w, &hud, "Win_DestroyPlaneTip", {{0.5f, 0}, {0.5f, 0}, {0, 300}, {900, 120}},
-                         L("DestroyPlane_Tip"), 52, ink);
-    tip.Object().SetActive(false);
-    return hud;
-}
 }  // namespace
 
 void BuildGameScene(World& w, const LevelLibrary& levels) {
@@ -148,7 +106,7 @@ void BuildGameScene(World& w, const LevelLibrary& levels) {
     loop.clip = "Music/Background";
     loop.loop = true;
     loop.isMusic = true;
-    loop.volume = game::GlobalManager::Instance().GetMusicVolume();
+    music.AddComponent<startup::MusicVolume>().nowVolume = startup::volumeState::Music;
 
     SceneObject& boxRow = w.CreateObject("BoxGroup");
     boxRow.AddComponent<board::BoxGroupData>();
@@ -157,8 +115,12 @@ void BuildGameScene(World& w, const LevelLibrary& levels) {
     SceneObject& backUp = BackUpGroup(w);
     Catcher(w);
     SceneObject& warning = Warning(w);
-    playui::GameUI* gameUI = nullptr;
-    SceneObject& hud = Hud(w, gameUI);
+    SceneObject& advert = w.CreateObject("ADSdkUI");
+    advert.AddComponent<startup::SdkManager>();
+    advert.AddComponent<startup::SdkUI>();
+    SceneObject& canvas = w.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    playui::GameUI& gameUI = BuildPlayHud(w, canvas, advert);
 
     SceneObject& ctrlObject = w.CreateObject("GameCtrl");
     auto& ctrl = ctrlObject.AddComponent<board::GameCtrl>();
@@ -168,8 +130,8 @@ void BuildGameScene(World& w, const LevelLibrary& levels) {
     ctrl.outPointGroup = outPoints.Ref();
     ctrl.backUpScrewGroup = backUp.Ref();
     ctrl.warningObj = warning.Ref();
-    ctrl.gameUI = hud.Ref();
-    gameUI->gameCtrl = ctrl.WeakSelf<board::GameCtrl>();
+    ctrl.gameUI = gameUI.Object().Ref();
+    gameUI.gameCtrl = ctrl.WeakSelf<board::GameCtrl>();
 }
 
 }  // namespace content

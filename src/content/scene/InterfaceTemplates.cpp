@@ -1,6 +1,7 @@
 // Interface templates: message windows, the guide overlay, the end screen.
 #include "content/scene/GameContent.h"
 #include "content/scene/UiBuild.h"
+#include "effects/CloseWin.h"
 #include "engine/io/Localization.h"
 
 namespace content {
@@ -16,8 +17,9 @@ SceneObject& BuildMessage(World& w, const char* name, const char* textPath) {
     SceneObject& panel = root.Require("Window");
     SceneObject* textParent = std::string_view(textPath).starts_with("Window/") ? &panel : &root;
     ui::Text(w, textParent, "Text", {.position = {0, 60}, .size = {760, 300}}, "", 52, {0.25f, 0.2f, 0.3f, 1});
+    auto& closer = root.AddComponent<effects::CloseWin>();
     ui::Button(w, &panel, "Button_Close", {.position = {0, -170}, .size = {360, 120}}, L("Button_OK"),
-               [&root] { root.Destroy(); });
+               [&closer] { closer.CloseWindow(); });
     return root;
 }
 }  // namespace
@@ -40,7 +42,8 @@ void RegisterInterfaceTemplates(World& world) {
         SceneObject& panel = root.Require("Window");
         ui::Text(w, &panel, "Text", {.position = {0, 100}, .size = {760, 300}}, L("End_Text"), 56,
                  {0.25f, 0.2f, 0.3f, 1});
-        ui::Button(w, &panel, "Button_Back", {.position = {0, -220}, .size = {420, 130}}, L("Button_Back"), nullptr);
+        // The back button is the screen's own child: the play screen finds it by that name.
+        ui::Button(w, &root, "Button_Back", {.position = {0, -220}, .size = {420, 130}}, L("Button_Back"), nullptr);
         return root;
     });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -174,6 +175,14 @@ SceneObject* Selected(const World& world) {
             if (s->PressedFrame() > 0 && (!last || s->PressedFrame() > last->PressedFrame())) last = s;
     }
     return last ? &last->Object() : nullptr;
+}
+
+Vec3 WorldPoint(const SceneObject& object) {
+    const auto* rt = object.GetComponent<RectTransform>();
+    const Camera* camera = object.GetWorld().MainCamera();
+    if (!rt || !camera) return object.Position();
+    const Rect r = rt->ScreenRect();
+    return camera->ScreenToWorld({r.x + r.width / 2, r.y + r.height / 2});
 }
 
 bool TextEntryFocused(const World& world) {

@@ -188,6 +188,9 @@ SceneObject* Selected(const World& world);
 bool TextEntryFocused(const World& world);
 // The product of the CanvasGroup alphas from the object up to its root.
 float GroupAlpha(const SceneObject& object);
+// The world point an object is seen at: for an interface element the point under
+// the centre of its rectangle (through the main camera), else its position.
+Vec3 WorldPoint(const SceneObject& object);
 }  // namespace ui
 
 }  // namespace engine

@@ -1,0 +1,212 @@
+#include "content/scene/PlayHud.h"
+
+#include "content/scene/Layout.h"
+#include "content/scene/UiBuild.h"
+#include "effects/FireWorkTrigger.h"
+#include "engine/io/Localization.h"
+#include "engine/scene/Animator.h"
+#include "playui/GameUI.h"
+#include "startup/SdkUI.h"
+
+namespace content {
+using engine::SceneObject;
+using engine::World;
+
+namespace {
+constexpr engine::Color kInk{0.22f, 0.2f, 0.32f, 1};
+constexpr engine::Color kBadge{0.91f, 0.2f, 0.25f, 1};
+constexpr engine::Color kWhite{1, 1, 1, 1};
+
+std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
+
+// Reference pixels of the point a world point is drawn at, from the screen centre.
+engine::Vec2 OverWorld(float x, float y) {
+    const float perUnit = engine::Canvas::kReference.y / (2 * layout::kCameraHalfHeight);
+    return {x * perUnit, y * perUnit};
+}
+
+// A round icon button of the top row, its symbol set in the interface font.
+engine::UIButton& IconButton(World& w, SceneObject* parent, const char* name, float x, const char* symbol,
+                             std::function<void()> onClick) {
+    auto& button = ui::Button(w, parent, name, {{0, 0.5f}, {0, 0.5f}, {x, 0}, {112, 112}}, "", std::move(onClick),
+                              "Texture/UI/Button-Blue");
+    ui::Text(w, &button.Object(), "Icon", {.position = {0, 4}, .size = {112, 112}}, symbol, 62, kWhite);
+    return button;
+}
+
+void TipMark(World& w, SceneObject* parent, engine::Vec2 at) {
+    auto& mark = ui::Image(w, parent, "TipMark", {.position = at, .size = {48, 48}}, "Texture/UI/TipMark");
+    mark.raycastTarget = false;
+    mark.Object().SetActive(false);
+}
+
+void TopRow(World& w, SceneObject& hud, playui::GameUI* g) {
+    SceneObject& top = ui::Node(w, &hud, "Top_ButtonGroup", {{0, 1}, {1, 1}, {0, -80}, {0, 160}});
+    IconButton(w, &top, "Button_Back", 80, "\u2302", [g] { g->ButtonBackToMain(); });
+    auto& option = IconButton(w, &top, "Button_Option", 205, "\u2699", [g] { g->OpenOptionWin(); });
+    TipMark(w, &option.Object(), {42, 42});
+    IconButton(w, &top, "Button_Restart", 330, "\u21bb", [g] { g->ButtonRestart(); });
+    ui::Text(w, &top, "LevelText", {.position = {20, 0}, .size = {360, 100}}, "", 60, kInk);
+
+    auto& progress = ui::Text(w, &hud, "Progress", {{1, 1}, {1, 1}, {-230, -80}, {160, 70}}, "0%", 44, kInk);
+    SceneObject& picture = ui::Image(w, &progress.Object(), "Image", {.position = {135, 0}, .size = {110, 110}}, "",
+                                     {0.55f, 0.55f, 0.6f, 0.7f}).Object();
+    ui::Image(w, &picture, "LightImage", ui::kFill, "").fillAmount = 0;
+}
+
+SceneObject& StockBadge(World& w, SceneObject* item) {
+    auto& badge = ui::Image(w, item, "ItemNum", {.position = {62, 62}, .size = {88, 58}}, "", kBadge);
+    badge.raycastTarget = false;
+    ui::Text(w, &badge.Object(), "Text", ui::kFill, "x0", 40, kWhite);
+    return badge.Object();
+}
+
+void ItemRow(World& w, SceneObject& hud, playui::GameUI* g) {
+    SceneObject& bottom = ui::Node(w, &hud, "Bottom_ButtonGroup", {{0, 0}, {1, 0}, {0, 110}, {0, 200}});
+    struct Item {
+        const char* name;
+        const char* sprite;
+        float x;
+        std::function<void()> press;
+    };
+    const Item items[] = {{"Item_AddOutPoint", "Texture/UI/AddOutPoint", -300, [g] { g->ButtonAddOutPoint(); }},
+                          {"Item_DestroyPlane", "Texture/UI/DestroyPlane", 0, [g] { g->ButtonDestroyPlane(); }},
+                          {"Item_ClearOutPoint", "Texture/UI/ClearOutPoint", 300, [g] { g->ButtonClearOutPoint(); }}};
+    for (const Item& item : items) {
+        auto& button = ui::Button(w, &bottom, item.name, {.position = {item.x, 0}, .size = {180, 180}}, "",
+                                  item.press, item.sprite);
+        if (std::string_view(item.name) == "Item_AddOutPoint") {
+            auto& video = ui::Image(w, &button.Object(), "Video", {.position = {62, 62}, .size = {72, 72}},
+                                    "Texture/UI/Video");
+            video.raycastTarget = false;
+        }
+        StockBadge(w, &button.Object());
+    }
+}
+
+// Unlock buttons over the locked box positions 2 and 3: a padlock and the video
+// marker, since an advert pays for the unlock.
+void UnlockButtons(World& w, SceneObject& hud, startup::SdkUI* sdk) {
+    for (int position : {2, 3}) {
+        const float x = layout::kBoxSpacing * (float(position) - 1.5f);
+        auto& button = ui::Button(w, &hud, "Button_UnlockBox_" + std::to_string(position),
+                                  {.position = OverWorld(x, layout::kBoxRowY), .size = {236, 132}}, "",
+                                  [sdk] { sdk->Btn_Unlock(); }, "Texture/UI/Panel");
+        button.Object().GetComponent<engine::UIImage>()->color = {0.86f, 0.86f, 0.9f, 0.95f};
+        ui::Image(w, &button.Object(), "Lock", {.position = {0, 4}, .size = {92, 92}}, "Texture/UI/Lock")
+            .raycastTarget = false;
+        ui::Image(w, &button.Object(), "Video", {.position = {88, -40}, .size = {60, 60}}, "Texture/UI/Video")
+            .raycastTarget = false;
+    }
+}
+
+SceneObject& CloseButton(World& w, SceneObject& panel, engine::Vec2 size, std::function<void()> onClick) {
+    return ui::Button(w, &panel, "Button_Close", {.position = {size.x / 2 - 40, size.y / 2 - 40}, .size = {96, 96}},
+                      "", std::move(onClick), "Texture/UI/Close")
+        .Object();
+}
+
+// One switch row: a caption and two buttons in the same place, one of them shown.
+void SwitchRow(World& w, SceneObject& panel, const char* name, float y, std::function<void()> open,
+               std::function<void()> close) {
+    SceneObject& row = ui::Node(w, &panel, name, {.position = {0, y}, .size = {640, 130}});
+    ui::Text(w, &row, "Label", {{0, 0.5f}, {0, 0.5f}, {180, 0}, {340, 110}}, L(std::string("Option_") + name), 52,
+             kInk);
+    ui::Button(w, &row, "Button_On", {{1, 0.5f}, {1, 0.5f}, {-120, 0}, {220, 110}}, L("Option_On"), std::move(close));
+    ui::Button(w, &row, "Button_Off", {{1, 0.5f}, {1, 0.5f}, {-120, 0}, {220, 110}}, L("Option_Off"),
+               std::move(open), "Texture/UI/Button-Gray");
+}
+
+void OptionWindow(World& w, SceneObject& hud, playui::GameUI* g) {
+    const engine::Vec2 size{820, 900};
+    SceneObject& win = ui::Window(w, &hud, "Win_Option", size);
+    SceneObject& panel = win.Require("Window");
+    ui::Text(w, &panel, "Title", {.position = {0, 350}, .size = {700, 110}}, L("Option_Title"), 68, kInk);
+    CloseButton(w, panel, size, [g] { g->CloseOptionWin(); });
+    SwitchRow(w, panel, "Music", 190, [g] { g->MusicOpen(); }, [g] { g->MusicClose(); });
+    SwitchRow(w, panel, "Sound", 40, [g] { g->SoundOpen(); }, [g] { g->SoundClose(); });
+    SwitchRow(w, panel, "Shake", -110, [g] { g->ShakeOpen(); }, [g] { g->ShakeClose(); });
+    ui::Button(w, &panel, "Button_SetBG", {.position = {0, -300}, .size = {460, 130}}, L("Option_Background"),
+               [g] { g->OpenSetBGWin(); }, "Texture/UI/Button-Blue");
+    TipMark(w, &panel, {215, -255});  // on the corner of the background button
+    win.SetActive(false);
+
+    const engine::Vec2 bgSize{820, 700};
+    SceneObject& setBG = ui::Window(w, &hud, "Win_SetBG", bgSize);
+    SceneObject& bgPanel = setBG.Require("Window");
+    ui::Text(w, &bgPanel, "Title", {.position = {0, 250}, .size = {700, 110}}, L("Option_Background"), 64, kInk);
+    CloseButton(w, bgPanel, bgSize, [g] { g->CloseSetBGWin(); });
+    setBG.SetActive(false);
+}
+
+void SuccessWindow(World& w, SceneObject& hud, playui::GameUI* g) {
+    SceneObject& success = ui::Window(w, &hud, "Win_Success", {860, 900});
+    SceneObject& panel = success.Require("Window");
+    ui::Text(w, &panel, "Title", {.position = {0, 330}, .size = {760, 120}}, L("Win_Title"), 76, kInk);
+    ui::Image(w, &panel, "Picture", {.position = {0, 60}, .size = {360, 360}}, "");
+    ui::Text(w, &panel, "NextLevel", {.position = {0, -190}, .size = {760, 80}}, "", 48, kInk);
+    ui::Button(w, &panel, "Button_Next", {.position = {0, -320}, .size = {460, 140}}, L("Button_Next"),
+               [g] { g->NextLevel(); });
+    // Three bursts of fireworks over the picture while the window opens.
+    auto& fireworks = panel.AddComponent<effects::FireWorkTrigger>();
+    fireworks.fireWorkPos = panel.Require("Picture").Ref();
+    engine::AnimationState open{.name = "Open", .length = 1.2f};
+    for (float t : {0.25f, 0.6f, 0.95f}) open.events.push_back({t, "CreateFireWork"});
+    panel.AddComponent<engine::Animator>().AddState(std::move(open));
+    success.SetActive(false);
+}
+
+void LoseWindow(World& w, SceneObject& hud, playui::GameUI* g, startup::SdkUI* sdk) {
+    SceneObject& lose = ui::Window(w, &hud, "Win_Lose", {860, 860});
+    SceneObject& panel = lose.Require("Window");
+    SceneObject& title = ui::Node(w, &panel, "Title", {.position = {0, 300}, .size = {760, 140}});
+    ui::Text(w, &title, "Label", ui::kFill, L("Lose_Title"), 76, kInk);
+    ui::Node(w, &title, "Line", {.position = {0, -80}, .size = {500, 8}});
+    ui::Node(w, &title, "Circle", {.size = {10, 10}});
+    SceneObject& mask = ui::Node(w, &panel, "Mask", {.position = {0, 80}, .size = {720, 240}});
+    ui::Text(w, &mask, "Text", ui::kFill, "", 48, kInk);
+    ui::Node(w, &mask, "KidAni", {.size = {10, 10}}).AddComponent<engine::Animator>();
+    auto& revive = ui::Button(w, &panel, "Button_Revive", {.position = {0, -140}, .size = {520, 140}},
+                              L("Button_Revive"), [sdk] { sdk->Btn_Revive(); });
+    ui::Image(w, &revive.Object(), "Video", {{1, 1}, {1, 1}, {-20, -20}, {64, 64}}, "Texture/UI/Video")
+        .raycastTarget = false;
+    ui::Button(w, &panel, "Button_Restart", {.position = {0, -310}, .size = {460, 130}}, L("Button_Restart"),
+               [g] { g->ButtonRestart(); }, "Texture/UI/Button-Blue");
+    lose.SetActive(false);
+}
+
+void DestroyPlaneTip(World& w, SceneObject& hud) {
+    // Drawn over the board without taking its taps: the player picks a plate through it.
+    auto& tip = ui::Image(w, &hud, "Win_DestroyPlaneTip", {{0.5f, 0}, {0.5f, 0}, {0, 320}, {900, 110}}, "",
+                          {1, 1, 1, 0.85f});
+    tip.raycastTarget = false;
+    ui::Text(w, &tip.Object(), "Text", ui::kFill, L("DestroyPlane_Tip"), 50, kInk);
+    engine::AnimationState pulse{.name = "Pulse", .length = 1.0f, .loop = true};
+    pulse.pose = [](SceneObject& o, float t) {
+        const float s = 1 + 0.04f * std::sin(t * 6.2832f);
+        o.SetLocalScale({s, s, 1});
+    };
+    tip.Object().AddComponent<engine::Animator>().AddState(std::move(pulse));
+    tip.Object().SetActive(false);
+}
+}  // namespace
+
+playui::GameUI& BuildPlayHud(World& w, SceneObject& canvas, SceneObject& advert) {
+    SceneObject& hud = ui::Node(w, &canvas, "GameUI", ui::kFill);
+    auto& gameUI = hud.AddComponent<playui::GameUI>();
+    gameUI.ADSdkUI = advert.Ref();
+    auto* sdk = advert.GetComponent<startup::SdkUI>();
+    sdk->gameUI = hud.Ref();
+    playui::GameUI* g = &gameUI;
+
+    TopRow(w, hud, g);
+    ItemRow(w, hud, g);
+    UnlockButtons(w, hud, sdk);
+    DestroyPlaneTip(w, hud);
+    OptionWindow(w, hud, g);
+    SuccessWindow(w, hud, g);
+    LoseWindow(w, hud, g, sdk);
+    return gameUI;
+}
+
+}  // namespace content

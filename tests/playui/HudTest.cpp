@@ -1,0 +1,338 @@
+// The play screen through scripted play: what it shows from the record, the item,
+// unlock and revive buttons, the switches, the tip marks, the interstitial after a
+// restart and the end screen past the last level.
+#include <gtest/gtest.h>
+
+#include "board/PlayHarness.h"
+#include "engine/io/Haptics.h"
+#include "engine/io/Localization.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UI.h"
+#include "state/GlobalManager.h"
+
+namespace {
+game::GlobalManager& Global() { return game::GlobalManager::Instance(); }
+
+// The play scene started again, as the next level or a restart would, after the record changed.
+void Reload(BoardRun& run) {
+    run.World().LoadSceneNow("GameScene");
+    run.Do("wait 1");
+}
+
+int TaskCount(std::string_view name) {
+    for (auto& task : Global().taskDatas)
+        if (task.taskName == name) return task.taskNum;
+    return -1;
+}
+
+int LoggedCount(BoardRun& run, const std::string& text) {
+    int n = 0;
+    for (auto& line : run.Log()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+// 18 free screws in six colours; two of the colours get boxes.
+std::string SixColours(const TempFolder& folder) { return WriteLevel(folder, SideBySide(2, 3, 3), 6); }
+
+// Taps free screws whose colour has no box until `count` wait in the out points.
+void FillOutPoints(BoardRun& run, int count) {
+    for (int i = 0; i < count; ++i) {
+        const json state = run.State();
+        std::vector<std::string> boxed;
+        for (auto& b : state["boxes"]) boxed.push_back(b["color"]);
+        ASSERT_TRUE(run.TapFirstFree([&](const json& s) {
+            return std::find(boxed.begin(), boxed.end(), s["color"].get<std::string>()) == boxed.end();
+        })) << "no screw without a box is free";
+        run.Do("settle");
+    }
+}
+
+bool WindowOpen(const json& state, const std::string& name) {
+    for (auto& w : state["windows"])
+        if (w == name) return true;
+    return false;
+}
+
+std::string MessageText(BoardRun& run) {
+    engine::SceneObject* message = run.World().Find("Canvas/Win_Massage/Text");
+    return message ? message->GetComponent<engine::UIText>()->text : "";
+}
+}  // namespace
+
+TEST(Hud, ShowsTheLevelTheStocksAndTheSwitchesOfTheRecord) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder), 4);
+    Global().addOutPointNum = 2;
+    Global().destroyPlaneNum = 0;
+    Global().clearOutPointNum = -1;
+    engine::Preferences::SetFloat("Music", 0.5f);
+    engine::Preferences::SetInt("Shake", 0);
+    Reload(run);
+    const json hud = run.State()["hud"];
+    EXPECT_EQ(hud["caption"], "Level 4");
+    EXPECT_EQ(hud["badges"], (json{{"Item_AddOutPoint", "x2"}, {"Item_DestroyPlane", nullptr},
+                                   {"Item_ClearOutPoint", nullptr}}));
+    EXPECT_FALSE(hud["videoMarker"]) << "stock left: no advert needed";
+    EXPECT_EQ(hud["switches"], (json{{"Music", "off"}, {"Sound", "on"}, {"Shake", "off"}}))
+        << "music at 0.5 is not 'on': only exactly 1 is";
+    EXPECT_EQ(hud["unlockButtons"], (json{2, 3}));
+}
+
+TEST(Hud, TheCaptionGetsTheLevelAtEveryCapitalN) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder), 12);
+    const std::string strings = folder.File("strings.json");
+    std::ofstream(strings) << R"json({"table": "UILocalization", "locales": {"en": "English (en)"},
+        "entries": {"Game_Level": {"en": "N-N and n, N"}}})json";
+    ASSERT_TRUE(engine::Localization::LoadFile(strings));
+    engine::Localization::SetLocale("English (en)");
+    Reload(run);
+    const std::string caption = run.State()["hud"]["caption"];
+    engine::Localization::LoadFile(std::string(SCREW_TEST_DIR) + "/../data/strings/UILocalization.json");
+    EXPECT_EQ(caption, "12-12 and n, 12");
+}
+
+// One item press from a given stock: what it spends, whether an advert paid, what it did.
+struct ItemCase {
+    const char* name;
+    const char* button;
+    int32_t game::GlobalManager::*stock;
+    int32_t before;
+    const char* task;
+};
+
+class ItemPress : public testing::TestWithParam<ItemCase> {};
+
+TEST_P(ItemPress, SpendsOneFromStockOrPaysThroughAnAdvert) {
+    const ItemCase& c = GetParam();
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    Global().*c.stock = c.before;
+    Reload(run);
+    FillOutPoints(run, 1);
+    const json before = run.State();
+    const int taskBefore = TaskCount(c.task);
+    run.Log();
+    run.Do(std::string("press Bottom_ButtonGroup/") + c.button);
+    const json after = run.State();
+
+    EXPECT_EQ(Global().*c.stock, std::max(c.before - 1, 0)) << "an advert grants the effect, not stock";
+    EXPECT_EQ(TaskCount(c.task), taskBefore + 1) << "the use counts for the weekly task either way";
+    EXPECT_EQ(LoggedCount(run, "advert plug-in absent: CreateRewardAD"), c.before > 0 ? 0 : 1);
+    EXPECT_EQ(after["hud"]["badges"][c.button], c.before > 1 ? json("x" + std::to_string(c.before - 1)) : json());
+    const std::string item = c.button;
+    if (item == "Item_AddOutPoint") {
+        EXPECT_EQ(after["maxOutPointNum"], before["maxOutPointNum"].get<int>() + 1);
+        EXPECT_EQ(after["hud"]["videoMarker"], c.before <= 1);
+    } else if (item == "Item_ClearOutPoint") {
+        EXPECT_EQ(after["outPoints"][0], nullptr);
+        EXPECT_EQ(after["backup"], (json{before["outPoints"][0]}));
+    } else {
+        EXPECT_TRUE(after["choosePlane"]);
+        EXPECT_TRUE(WindowOpen(after, "Win_DestroyPlaneTip"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ItemPress,
+    testing::Values(ItemCase{"AddFromStock", "Item_AddOutPoint", &game::GlobalManager::addOutPointNum, 2, "AddPoint"},
+                    ItemCase{"AddLastOne", "Item_AddOutPoint", &game::GlobalManager::addOutPointNum, 1, "AddPoint"},
+                    ItemCase{"AddByAdvert", "Item_AddOutPoint", &game::GlobalManager::addOutPointNum, 0, "AddPoint"},
+                    ItemCase{"ClearFromStock", "Item_ClearOutPoint", &game::GlobalManager::clearOutPointNum, 2,
+                             "ClearPoint"},
+                    ItemCase{"ClearByAdvert", "Item_ClearOutPoint", &game::GlobalManager::clearOutPointNum, 0,
+                             "ClearPoint"},
+                    ItemCase{"DestroyFromStock", "Item_DestroyPlane", &game::GlobalManager::destroyPlaneNum, 2,
+                             "DestroyPlane"},
+                    ItemCase{"DestroyByAdvert", "Item_DestroyPlane", &game::GlobalManager::destroyPlaneNum, 0,
+                             "DestroyPlane"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Hud, AddingAnOutPointAtTheMaximumSpendsNothingAndSaysSo) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    Global().addOutPointNum = 5;
+    Reload(run);
+    run.Do("press Bottom_ButtonGroup/Item_AddOutPoint\npress Bottom_ButtonGroup/Item_AddOutPoint");
+    ASSERT_EQ(run.State()["maxOutPointNum"], 7);
+    EXPECT_EQ(run.World().Find("Canvas/GameUI/Bottom_ButtonGroup/Item_AddOutPoint")->GetComponent<engine::UIImage>()->sprite,
+              "Texture/UI/AddOutPoint-Gray");
+
+    run.Do("press Bottom_ButtonGroup/Item_AddOutPoint");
+    EXPECT_EQ(Global().addOutPointNum, 3) << "nothing spent at the maximum";
+    EXPECT_TRUE(WindowOpen(run.State(), "Win_Massage"));
+    EXPECT_EQ(MessageText(run), engine::Localization::Get("UILocalization", "Tip_FullPoint"));
+    run.Do("press Canvas/Win_Massage/Window/Button_Close");
+    EXPECT_FALSE(WindowOpen(run.State(), "Win_Massage")) << "the message closes itself";
+
+    // Paid with an advert, the reward is lost the same way.
+    Global().addOutPointNum = 0;
+    run.Do("press Bottom_ButtonGroup/Item_AddOutPoint");
+    EXPECT_EQ(Global().addOutPointNum, 0);
+    EXPECT_EQ(run.State()["maxOutPointNum"], 7);
+    EXPECT_TRUE(WindowOpen(run.State(), "Win_Massage"));
+}
+
+TEST(Hud, ClearingEmptyOutPointsSpendsNothingAndSaysSo) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    Global().clearOutPointNum = 1;
+    Reload(run);
+    run.Do("press Bottom_ButtonGroup/Item_ClearOutPoint");
+    EXPECT_EQ(Global().clearOutPointNum, 1);
+    EXPECT_EQ(MessageText(run), engine::Localization::Get("UILocalization", "Tip_NoScrew"));
+    EXPECT_FALSE(run.Logged("CreateRewardAD")) << "no advert either";
+}
+
+TEST(Hud, DestroyPlanePressedTwiceSpendsTwoAndOnePickEndsTheMode) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    Global().destroyPlaneNum = 2;
+    Reload(run);
+    run.Do("press Bottom_ButtonGroup/Item_DestroyPlane\npress Bottom_ButtonGroup/Item_DestroyPlane");
+    EXPECT_EQ(Global().destroyPlaneNum, 0);
+    json state = run.State();
+    ASSERT_TRUE(state["choosePlane"]);
+    EXPECT_TRUE(WindowOpen(state, "Win_DestroyPlaneTip"));
+    EXPECT_EQ(state["hud"]["buttons"].count("Bottom_ButtonGroup/Item_DestroyPlane"), 1u);
+
+    const json& plane = state["planes"][0];
+    run.Do("tapat " + std::to_string(plane["x"].get<float>() + 1.1f) + " " +
+           std::to_string(plane["y"].get<float>() - 0.35f) + "\nframes 40");
+    state = run.State();
+    EXPECT_FALSE(state["choosePlane"]);
+    EXPECT_FALSE(WindowOpen(state, "Win_DestroyPlaneTip"));
+    EXPECT_EQ(state["planes"][0]["layer"], 31);
+    EXPECT_GT(state["planes"][0]["dissolve"].get<float>(), 0.25f) << "the dissolve is at work";
+}
+
+// A lost level revived with some of the unlock buttons already used.
+struct ReviveCase {
+    const char* name;
+    std::vector<int> usedUnlocks;
+    const char* message;
+    int limitBoxNum;
+    json unlockButtonsAfter;
+    bool clearsOutPoints;
+};
+
+class Revive : public testing::TestWithParam<ReviveCase> {};
+
+TEST_P(Revive, OpensTheFirstLockedBoxPositionElseClearsTheOutPoints) {
+    const ReviveCase& c = GetParam();
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    run.Do("wait 1");
+    for (int position : c.usedUnlocks) run.Do("press Button_UnlockBox_" + std::to_string(position));
+    FillOutPoints(run, 5);
+    json state = run.State();
+    ASSERT_TRUE(state["lost"]);
+    EXPECT_EQ(state["hud"]["loseText"], engine::Localization::Get("UILocalization", c.message))
+        << "the lose window says what the revive will do";
+    const int revivesBefore = TaskCount("Rivive");
+
+    run.Do("press Win_Lose/Window/Button_Revive\nsettle");
+    state = run.State();
+    EXPECT_FALSE(state["lost"]);
+    EXPECT_EQ(TaskCount("Rivive"), revivesBefore + 1);
+    EXPECT_EQ(state["limitBoxNum"], c.limitBoxNum);
+    EXPECT_EQ(state["hud"]["unlockButtons"], c.unlockButtonsAfter);
+    if (c.clearsOutPoints) {
+        for (auto& p : state["outPoints"]) EXPECT_EQ(p, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnlockButtons, Revive,
+    testing::Values(ReviveCase{"BothShown", {}, "Lose_UnlockBox", 3, json{3}, false},
+                    ReviveCase{"OnlyThreeShown", {2}, "Lose_UnlockBox", 4, json::array(), false},
+                    ReviveCase{"OnlyTwoShown", {3}, "Lose_UnlockBox", 4, json::array(), false},
+                    ReviveCase{"NoneShown", {2, 3}, "Lose_ClearPoint", 4, json::array(), true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Hud, AnUnlockButtonOpensExactlyItsBoxPosition) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    run.Do("wait 1");
+    run.Log();
+    run.Do("press Button_UnlockBox_3\nsettle");
+    const json state = run.State();
+    EXPECT_EQ(state["limitBoxNum"], 3);
+    EXPECT_EQ(state["hud"]["unlockButtons"], (json{2}));
+    std::vector<int> positions;
+    for (auto& b : state["boxes"]) positions.push_back(b["pos"]);
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 3}));
+    EXPECT_TRUE(run.Logged("advert plug-in absent: CreateRewardAD")) << "an advert paid for it";
+}
+
+TEST(Hud, SwitchesShowOneButtonAndChangeTheSetting) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    run.Do("wait 1\npress Top_ButtonGroup/Button_Option");
+    ASSERT_TRUE(WindowOpen(run.State(), "Win_Option"));
+    const int pulses = engine::Haptics::Count();
+    struct Step {
+        const char* press;
+        const char* row;
+        const char* shown;
+    };
+    for (const Step& s : {Step{"Music/Button_On", "Music", "off"}, Step{"Music/Button_Off", "Music", "on"},
+                          Step{"Sound/Button_On", "Sound", "off"}, Step{"Shake/Button_On", "Shake", "off"},
+                          Step{"Shake/Button_Off", "Shake", "on"}}) {
+        run.Do(std::string("press Win_Option/Window/") + s.press);
+        EXPECT_EQ(run.State()["hud"]["switches"][s.row], s.shown) << s.press;
+    }
+    EXPECT_EQ(Global().GetMusicVolume(), 1.0f);
+    EXPECT_EQ(Global().GetSoundVolume(), 0.0f);
+    EXPECT_EQ(Global().GetShake(), 1);
+    EXPECT_EQ(engine::Haptics::Count(), pulses + 1) << "turning vibration on gives one pulse";
+    run.Do("press Win_Option/Window/Button_Close");
+    EXPECT_FALSE(WindowOpen(run.State(), "Win_Option"));
+}
+
+TEST(Hud, TipMarksFollowTheTipEvent) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    run.Do("wait 1");
+    EXPECT_EQ(run.State()["hud"]["tipMarks"], (json{{"option", true}, {"optionWindow", true}})) << "spins left today";
+    Global().turnTableTime = Global().maxTurnTableTime;
+    Global().SendCheckGetTipEvent();
+    EXPECT_EQ(run.State()["hud"]["tipMarks"], (json{{"option", false}, {"optionWindow", false}}));
+}
+
+TEST(Hud, AnInterstitialFollowsARestartOnlyAndOneSecondLater) {
+    TempFolder folder;
+    BoardRun run(WriteLevel(folder, SideBySide(1, 1, 3), 1));
+    run.Do("wait 1\ntap 0\ntap 1\ntap 2\nsettle\nwait 2");
+    ASSERT_TRUE(WindowOpen(run.State(), "Win_Success"));
+    run.Log();
+    run.Do("press Win_Success/Window/Button_Next\nwait 2");
+    EXPECT_EQ(LoggedCount(run, "CreateInterstitialAD"), 0) << "none after a won level";
+
+    run.Do("press Top_ButtonGroup/Button_Restart\nwait 0.9");
+    EXPECT_EQ(LoggedCount(run, "CreateInterstitialAD"), 0) << "not before a second has passed";
+    run.Do("wait 0.2");
+    EXPECT_EQ(LoggedCount(run, "CreateInterstitialAD"), 1);
+    EXPECT_FALSE(Global().isRestart) << "cleared by the start that showed it";
+    Reload(run);
+    run.Do("wait 1");
+    EXPECT_EQ(LoggedCount(run, "CreateInterstitialAD"), 0) << "one restart, one advert";
+}
+
+TEST(Hud, PastTheLastLevelOnlyTheEndScreenShowsAndLeadsToTheMenu) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    Global().nowLevel = Global().maxLevel + 1;
+    Reload(run);
+    json state = run.State();
+    EXPECT_EQ(state["windows"], (json{"EndUI"}));
+    EXPECT_EQ(state["hud"]["caption"], "") << "nothing else is set up";
+    Global().SendCheckGetTipEvent();
+    EXPECT_FALSE(run.State()["hud"]["tipMarks"]["option"]) << "the tip event is not followed";
+
+    run.Do("press EndUI/Button_Back\nframes 1");
+    EXPECT_EQ(run.World().ActiveScene(), "MainScene");
+    run.Do("press Canvas/MainUI/Button_Play\nframes 1");
+    EXPECT_EQ(run.World().ActiveScene(), "GameScene") << "the stand-in menu leads back to play";
+}
