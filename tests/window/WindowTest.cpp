@@ -9,6 +9,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -146,5 +147,79 @@ TEST(Window, ClickingAFreeScrewSendsItIntoItsBox) {
     const int brightest = std::max({p[0], p[1], p[2]}), darkest = std::min({p[0], p[1], p[2]});
     EXPECT_GT(brightest - darkest, 40) << "a coloured screw head, not the grey background";
     stbi_image_free(pixels);
+    EXPECT_EQ(game.Quit(), 0);
+}
+
+namespace {
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // Mean difference of two pictures over a square around a point, 0 to 255.
+    double DifferenceAround(const Shot& other, int cx, int cy, int half) const {
+        double sum = 0;
+        int n = 0;
+        for (int y = std::max(cy - half, 0); y < std::min(cy + half, height); ++y)
+            for (int x = std::max(cx - half, 0); x < std::min(cx + half, width); ++x)
+                for (int c = 0; c < 3; ++c, ++n) {
+                    const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c);
+                    sum += std::abs(int(rgb[at]) - int(other.rgb[at]));
+                }
+        return n ? sum / n : 0;
+    }
+};
+
+Shot TakeShot(const fs::path& file) {
+    Shell("import -window root " + file.string());
+    Shot shot;
+    int n = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &shot.width, &shot.height, &n, 3);
+    if (pixels) shot.rgb.assign(pixels, pixels + size_t(shot.width) * size_t(shot.height) * 3);
+    stbi_image_free(pixels);
+    return shot;
+}
+
+// Clicks the play screen's button at its path, where the game says it is drawn.
+void ClickButton(const json& state, const std::string& path, int wx, int wy) {
+    const json& at = state["hud"]["buttons"][path];
+    Shell("xdotool mousemove " + std::to_string(wx + int(at[0].get<float>())) + " " +
+          std::to_string(wy + int(at[1].get<float>())) + " click 1");
+}
+}  // namespace
+
+TEST(Window, ClickingTheAddItemAndAnUnlockButtonOpensASlotAndABoxPosition) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    Game game(2);
+    json state = game.WaitFor([](const json& s) { return s.contains("boxes") && s["boxes"].size() == 2; }, 20);
+    ASSERT_EQ(state["boxes"].size(), 2u) << "the game did not come up";
+    ASSERT_TRUE(state["hud"]["buttons"].contains("Button_UnlockBox_2"));
+    const std::string window = Shell("xdotool search --sync --name 'Screw Puzzle' | head -1");
+    const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
+    const int wx = ShellValue(geometry, "X"), wy = ShellValue(geometry, "Y");
+    const Shot before = TakeShot(game.folder / "before.png");
+    const int outPoints = state["maxOutPointNum"];
+    const json unlock2 = state["hud"]["buttons"]["Button_UnlockBox_2"];
+    const json unlock3 = state["hud"]["buttons"]["Button_UnlockBox_3"];
+
+    // A new player has no stock: the advert stand-in pays for the slot at once.
+    ClickButton(state, "Bottom_ButtonGroup/Item_AddOutPoint", wx, wy);
+    state = game.WaitFor([&](const json& s) { return s["maxOutPointNum"] == outPoints + 1; }, 10);
+    EXPECT_EQ(state["maxOutPointNum"], outPoints + 1);
+
+    ClickButton(state, "Button_UnlockBox_2", wx, wy);
+    state = game.WaitFor([](const json& s) { return s["limitBoxNum"] == 3 && s["boxes"].size() == 3; }, 10);
+    EXPECT_EQ(state["limitBoxNum"], 3);
+    EXPECT_EQ(state["hud"]["unlockButtons"], (json{3}));
+    EXPECT_EQ(state["windows"], json::array());
+
+    // On the screen the padlock of position 2 gave way to a box; position 3 still shows its padlock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the box has flown in
+    const Shot after = TakeShot(game.folder / "after.png");
+    ASSERT_FALSE(before.rgb.empty());
+    ASSERT_FALSE(after.rgb.empty());
+    auto around = [&](const json& at) {
+        return before.DifferenceAround(after, wx + int(at[0].get<float>()), wy + int(at[1].get<float>()), 40);
+    };
+    EXPECT_GT(around(unlock2), 20.0) << "position 2 shows a box now";
+    EXPECT_LT(around(unlock3), 4.0) << "position 3 is still locked";
     EXPECT_EQ(game.Quit(), 0);
 }

@@ -1,0 +1,102 @@
+// A drawn frame of the play screen as a player sees it with a window open: the
+// largest shipped level under the whole interface, the options window over its dim
+// overlay, in the software renderer at 540 x 960; once at rest, once while the
+// window keeps opening (its scale and fade change every frame).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "board/GameCtrl.h"
+#include "content/art/ArtLibrary.h"
+#include "content/level/LevelData.h"
+#include "content/play/GameSession.h"
+#include "engine/io/Log.h"
+#include "engine/sdl/OffscreenRenderer.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/WindowOpenAnimation.h"
+#include "playui/GameUI.h"
+#include "state/GlobalManager.h"
+
+namespace {
+int LargestLevel() {
+    int best = 1, most = 0;
+    for (int n = 1; n <= 100; ++n) {
+        const auto path = std::string(SCREW_DATA_DIR) + "/levels/" + std::to_string(n) + ".json";
+        if (!std::filesystem::exists(path)) continue;
+        const int holes = content::HoleCount(content::LoadLevelFile(path));
+        if (holes > most) {
+            most = holes;
+            best = n;
+        }
+    }
+    return best;
+}
+
+struct HudScene {
+    std::unique_ptr<content::GameSession> session;
+    engine::SceneObject* window = nullptr;
+    int level = 0;
+
+    HudScene() {
+        engine::Log::SetStderr(false);
+        game::GlobalManager::ResetForTests();
+        const auto folder = std::filesystem::temp_directory_path() / ("screwpuzzle-hud-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        level = LargestLevel();
+        session = std::make_unique<content::GameSession>(content::SessionOptions{level, {}, 11, folder.string(), {}});
+        session->StartPlay();
+        World().RunFrames(60);
+        if (auto* hud = World().FindComponent<playui::GameUI>()) hud->OpenOptionWin();
+        World().RunFrames(60);
+        window = World().Find("Canvas/GameUI/Win_Option");
+    }
+    engine::World& World() { return session->World(); }
+
+    // What the frame must show, or why the scene is not the one the benchmark names.
+    std::string Fault() {
+        auto* ctrl = World().FindComponent<board::GameCtrl>();
+        if (!ctrl || ctrl->AllScrews().empty()) return "the level was not built";
+        if (!window || !window->ActiveInHierarchy()) return "the options window is not open";
+        const auto* dim = window->GetComponent<engine::UIImage>();
+        if (!dim || dim->color.a <= 0) return "the window has no dim overlay";
+        return {};
+    }
+    void Count(benchmark::State& state) {
+        state.counters["level"] = level;
+        state.counters["screws"] = double(World().FindComponent<board::GameCtrl>()->AllScrews().size());
+        state.counters["ui_graphics"] = double(World().Find("Canvas")->GetComponentsInChildren<engine::Graphic>(false).size());
+    }
+};
+
+void BM_SoftwareFrameOfHudWithWindowOpen(benchmark::State& state) {
+    HudScene scene;
+    if (auto fault = scene.Fault(); !fault.empty()) return state.SkipWithError(fault.c_str());
+    engine::sdl::OffscreenRenderer renderer(540, 960, {std::make_shared<content::ArtLibrary>()});
+    renderer.Render(scene.World());  // pictures drawn once, as the first frame of a level does
+    for (auto _ : state) renderer.Render(scene.World());
+    scene.Count(state);
+}
+
+void BM_SoftwareFrameOfHudWhileWindowOpens(benchmark::State& state) {
+    HudScene scene;
+    if (auto fault = scene.Fault(); !fault.empty()) return state.SkipWithError(fault.c_str());
+    auto* opening = scene.window->Require("Window").GetComponent<engine::WindowOpenAnimation>();
+    engine::sdl::OffscreenRenderer renderer(540, 960, {std::make_shared<content::ArtLibrary>()});
+    renderer.Render(scene.World());
+    int frames = 0, openingFrames = 0;
+    for (auto _ : state) {
+        if (frames++ % 12 == 0) opening->Restart();
+        scene.World().Step();
+        openingFrames += opening->IsPlaying();
+        renderer.Render(scene.World());
+    }
+    if (openingFrames * 2 < frames) state.SkipWithError("the window was at rest in most frames");
+    state.counters["opening_share"] = double(openingFrames) / double(frames);
+    scene.Count(state);
+}
+}  // namespace
+
+BENCHMARK(BM_SoftwareFrameOfHudWithWindowOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SoftwareFrameOfHudWhileWindowOpens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();
