@@ -25,6 +25,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         if (arg == "play" && i == 0) a.play = true;
         else if (arg == "--headless") a.headless = true;
         else if (arg == "--help" || arg == "-h") a.help = true;
+        else if (arg == "--verbose") a.verbose = true;
         else if (arg == "--level") {
             a.level = Number<int>(arg, value());
             if (*a.level < 1) throw UsageError("--level counts from 1");
@@ -42,9 +43,12 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
 
 std::string Usage() {
     return "usage: screwpuzzle [--level N] [--level-file PATH] [--data-dir DIR] [--seed S] [--state-file FILE]\n"
+           "                   [--verbose]\n"
            "       screwpuzzle play --headless [--level N | --level-file PATH] [--seed S]\n"
            "                        [--data-dir DIR] [--script FILE|-] [--screenshot FILE]\n"
-           "The data folder can also be set with SCREWPUZZLE_DATA_DIR.\n";
+           "The data folder can also be set with SCREWPUZZLE_DATA_DIR. The window game logs to\n"
+           "screwpuzzle.log there and shows only warnings on the terminal, all lines with --verbose.\n"
+           "A chosen level never lowers the saved one.\n";
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@ struct Arguments {
     bool play = false;      // the `play` sub-command
     bool headless = false;
     bool help = false;
+    bool verbose = false;   // the window game shows every log line on the terminal
     std::optional<int> level;
     std::string levelFile;
     std::optional<uint64_t> seed;

@@ -1,10 +1,15 @@
 // The game in a desktop window, and the pictures of headless runs.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "app/CommandLine.h"
 #include "content/art/ArtLibrary.h"
@@ -33,19 +38,91 @@ std::shared_ptr<content::ArtLibrary> Art(const content::LevelLibrary* levels) {
     });
 }
 
-// The platform's per-user folder, unless the command line or the environment names one.
+constexpr const char* kLogFile = "screwpuzzle.log";
+
+// The command line's folder, else the environment's, else the platform's per-user folder.
 void ChooseDataFolder(const app::Arguments& args) {
-    if (!args.dataDir.empty() || std::getenv("SCREWPUZZLE_DATA_DIR")) return;
+    if (!args.dataDir.empty()) {
+        engine::PersistentData::Set(args.dataDir);
+        return;
+    }
+    if (std::getenv("SCREWPUZZLE_DATA_DIR")) return;
     if (char* pref = SDL_GetPrefPath("", "screwpuzzle")) {
         engine::PersistentData::Set(pref);
         SDL_free(pref);
     }
 }
 
-void WriteState(engine::World& world, const std::string& path) {
-    const std::string temporary = path + ".tmp";
-    std::ofstream(temporary) << content::BoardStateJson(world).dump() << "\n";
-    std::filesystem::rename(temporary, path);
+// Every log line goes to "screwpuzzle.log" in the data folder (the previous
+// run's is kept as "screwpuzzle.log.1"); the terminal shows only warnings
+// unless asked for all. A second game on a held folder keeps the terminal, so
+// that it does not write into the first one's log.
+std::filesystem::path SendLogToDataFolder(bool verbose) {
+    if (!engine::PersistentData::CanSave()) return {};
+    const auto path = engine::PersistentData::Get() / kLogFile;
+    std::error_code ignored;
+    std::filesystem::rename(path, path.string() + ".1", ignored);
+    engine::Log::SetFile(path.string());
+    engine::Log::SetStderrWarningsOnly(!verbose);
+    return path;
+}
+
+// While it lives, what libraries print on standard error themselves (the
+// sound drivers' probing, mostly) goes to the log file instead.
+class LibraryNoiseToLog {
+public:
+    explicit LibraryNoiseToLog(const std::filesystem::path& log) {
+        if (log.empty()) return;
+        const int file = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (file < 0) return;
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        if (saved >= 0) ::dup2(file, STDERR_FILENO);
+        ::close(file);
+    }
+    ~LibraryNoiseToLog() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    LibraryNoiseToLog(const LibraryNoiseToLog&) = delete;
+    LibraryNoiseToLog& operator=(const LibraryNoiseToLog&) = delete;
+
+private:
+    int saved = -1;
+};
+
+// Writes the board state for tests and tools. A file that cannot be written
+// (a missing folder, a full disk) is reported once; the game goes on.
+class StateWriter {
+public:
+    explicit StateWriter(std::string file) : path(std::move(file)) {}
+    void Write(engine::World& world) {
+        if (path.empty()) return;
+        const std::string failure = engine::WriteFileAtomically(path, content::BoardStateJson(world).dump() + "\n");
+        if (failure.empty()) {
+            reported = false;
+        } else if (!reported) {
+            engine::Log::Warn(fmt::format("--state-file: {}", failure));
+            reported = true;
+        }
+    }
+
+private:
+    std::string path;
+    bool reported = false;
+};
+
+engine::sdl::WindowConfig PlacedOnTheDisplay(engine::sdl::WindowConfig config) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return config;
+    const SDL_Rect placed = engine::sdl::PortraitPlacement(usable, config.height);
+    config.x = placed.x;
+    config.y = placed.y;
+    config.width = placed.w;
+    config.height = placed.h;
+    return config;
 }
 }  // namespace
 
@@ -57,37 +134,42 @@ bool WriteScreenshot(engine::World& world, const std::string& path) {
         picture.WritePng(path);
         return true;
     } catch (const std::exception& e) {
-        engine::Log::Write(e.what());
+        engine::Log::Warn(e.what());
         return false;
     }
 }
 
 int RunWindowGame(const app::Arguments& args) {
+    ChooseDataFolder(args);
+    const auto logFile = SendLogToDataFolder(args.verbose);
+    std::optional<LibraryNoiseToLog> noise(std::in_place, logFile);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        noise.reset();
         std::cerr << "screwpuzzle: cannot open a window: " << SDL_GetError() << "\n"
                   << "Run it on a desktop, or use: screwpuzzle play --headless\n";
         return 1;
     }
-    ChooseDataFolder(args);
     int exitCode = 0;
     {
-        content::GameSession session({args.level, args.levelFile, args.seed, args.dataDir, {}});
+        content::GameSession session({args.level, args.levelFile, args.seed, {}, {}});
         engine::World& world = session.World();
-        engine::sdl::Window window({.services = {Art(&session.Levels())}});
+        engine::sdl::Window window(PlacedOnTheDisplay({.services = {Art(&session.Levels())}}));
         window.Attach(world);
         engine::sdl::AudioMixer mixer(std::make_shared<content::SoundLibrary>());
+        noise.reset();
         session.StartPlay();
         // The day and week roll-over follow the time service from the first frame on.
         if (auto* canvas = world.Find("Canvas")) canvas->AddComponent<game::GetCurrTime>().GetNowTime("login");
 
+        StateWriter state(args.stateFile);
         uint64_t frames = 0;
         engine::sdl::RunWindowLoop(world, window, [&] {
             mixer.Update(world);
             // Until the main menu exists, going back from the play screen leaves the game.
             if (world.GetInput().BackPressed()) window.RequestQuit();
-            if (!args.stateFile.empty() && ++frames % 10 == 0) WriteState(world, args.stateFile);
+            if (++frames % 10 == 0) state.Write(world);
         });
-        if (!args.stateFile.empty()) WriteState(world, args.stateFile);
+        state.Write(world);
         if (!args.screenshot.empty() && !WriteScreenshot(world, args.screenshot)) exitCode = 1;
     }
     SDL_Quit();

@@ -36,19 +36,19 @@ GameSettings GameSettings::Parse(std::string_view text, const std::string& fileN
     GameSettings settings = Defaults();
     const auto parsed = engine::ParseBoundedJson(text, fileName, kSettingsLimits);
     if (!parsed) {
-        engine::Log::Write(fmt::format("Settings: {}; using the defaults", parsed.error));
+        engine::Log::Warn(fmt::format("Settings: {}; using the defaults", parsed.error));
         return settings;
     }
     if (!parsed.value->is_object()) {
-        engine::Log::Write(fmt::format("Settings: \"{}\" is not a JSON object; using the defaults", fileName));
+        engine::Log::Warn(fmt::format("Settings: \"{}\" is not a JSON object; using the defaults", fileName));
         return settings;
     }
     for (auto& [name, value] : parsed.value->items()) {
         std::string* field = Field(settings, name);
         if (!field)
-            engine::Log::Write(fmt::format("Settings: \"{}\": unknown member \"{}\" ignored", fileName, name));
+            engine::Log::Warn(fmt::format("Settings: \"{}\": unknown member \"{}\" ignored", fileName, name));
         else if (!value.is_string())
-            engine::Log::Write(fmt::format("Settings: \"{}\": member \"{}\" is {}, not a text; using \"{}\"",
+            engine::Log::Warn(fmt::format("Settings: \"{}\": member \"{}\" is {}, not a text; using \"{}\"",
                                            fileName, name, engine::ShortDump(value), *field));
         else
             *field = value.get<std::string>();
@@ -65,7 +65,7 @@ GameSettings GameSettings::Load() {
         if (file.text)
             settings = Parse(*file.text, path.string());
         else
-            engine::Log::Write(fmt::format("Settings: {}; using the defaults", file.error));
+            engine::Log::Warn(fmt::format("Settings: {}; using the defaults", file.error));
     }
     OverrideFromEnvironment(settings.time_service_url, "SCREWPUZZLE_TIME_URL");
     OverrideFromEnvironment(settings.time_service_ca_file, "SCREWPUZZLE_TIME_CA");

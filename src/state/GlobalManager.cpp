@@ -80,7 +80,7 @@ float StoredVolume(const char* key) {
     const float stored = engine::Preferences::GetFloat(key, 1);
     if (stored >= 0 && stored <= 1) return stored;
     const float volume = stored > 1 ? 1.0f : 0.0f;
-    engine::Log::Write(fmt::format("Preferences: \"{}\" is {}, outside 0 to 1; using {}", key, stored, volume));
+    engine::Log::Warn(fmt::format("Preferences: \"{}\" is {}, outside 0 to 1; using {}", key, stored, volume));
     engine::Preferences::SetFloat(key, volume);
     return volume;
 }

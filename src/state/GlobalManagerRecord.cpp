@@ -19,7 +19,7 @@ std::vector<TaskData> LoadedTasks(const std::string& text) {
     try {
         return TaskListFromJsonText(text).items;
     } catch (const std::exception& e) {
-        engine::Log::Write(fmt::format("{}: taskDatas is not a task list ({}); starting a fresh weekly task list",
+        engine::Log::Warn(fmt::format("{}: taskDatas is not a task list ({}); starting a fresh weekly task list",
                                        kSaveFile, e.what()));
         return NewWeeklyTasks();
     }
@@ -69,7 +69,7 @@ void GlobalManager::SetData(const SaveData& saveData) {
         *this, saveData);
     // Levels count from 1; a record below that would never find its level.
     if (nowLevel < 1) {
-        engine::Log::Write(fmt::format("{}: nowLevel {} is below 1; playing level 1", kSaveFile, nowLevel));
+        engine::Log::Warn(fmt::format("{}: nowLevel {} is below 1; playing level 1", kSaveFile, nowLevel));
         nowLevel = 1;
     }
 }

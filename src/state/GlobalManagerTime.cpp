@@ -43,7 +43,7 @@ void GlobalManager::LogIn(const LocalDateTime& now, const std::string& nowText) 
     std::optional<int64_t> lastMs = ParseMs(lastLogInDate);
     if (!lastMs) {
         // A hand-edited record: count this answer as the first log-in.
-        engine::Log::Write(fmt::format("lastLogInDate \"{}\" is not a number of milliseconds from 1970 to 9999; counting from now",
+        engine::Log::Warn(fmt::format("lastLogInDate \"{}\" is not a number of milliseconds from 1970 to 9999; counting from now",
                                        lastLogInDate));
         lastLogInDate = nowText;
         lastMs = now.EpochMs();
@@ -88,7 +88,7 @@ bool GlobalManager::IsOneDay() const {
     if (signInDate.empty()) return false;
     const auto signedIn = LocalDateTime::Parse(signInDate);
     if (!signedIn) {
-        engine::Log::Write(fmt::format("signInDate \"{}\" is not a date (YYYY/MM/DD HH:MM:SS)", signInDate));
+        engine::Log::Warn(fmt::format("signInDate \"{}\" is not a date (YYYY/MM/DD HH:MM:SS)", signInDate));
         return false;
     }
     const auto today = LocalDateTime::FromEpochMs(deviceClock());

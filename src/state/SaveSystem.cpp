@@ -33,8 +33,8 @@ void SaveSystem::SaveText(const std::string& fileName, const std::string& text) 
 }
 
 void SaveSystem::ReportSaveFailure(const std::string& fileName, const std::string& reason) {
-    engine::Log::Write(fmt::format("{}: not saved: {}", fileName, reason));
-    engine::Log::Write("存储失败");
+    engine::Log::Warn(fmt::format("{}: not saved: {}", fileName, reason));
+    engine::Log::Warn("存储失败");
 }
 
 std::optional<nlohmann::json> SaveSystem::ReadDocument(const std::string& fileName) {
@@ -55,18 +55,18 @@ std::optional<nlohmann::json> SaveSystem::ReadDocument(const std::string& fileNa
 void SaveSystem::RejectFile(const std::string& fileName, const std::string& reason) {
     // A second game on the folder must not move the first one's record away.
     if (!engine::PersistentData::CanSave()) {
-        engine::Log::Write(fmt::format("{}: cannot be loaded ({}); left in place, as this run saves nothing",
+        engine::Log::Warn(fmt::format("{}: cannot be loaded ({}); left in place, as this run saves nothing",
                                        fileName, reason));
         engine::Log::Write("读取失败");
         return;
     }
     const auto moved = engine::MoveAside(PathOf(fileName));
     if (!moved.failure.empty())
-        engine::Log::Write(fmt::format("{}: cannot be loaded ({}) and cannot be moved aside ({}); the next save "
+        engine::Log::Warn(fmt::format("{}: cannot be loaded ({}) and cannot be moved aside ({}); the next save "
                                        "replaces it",
                                        fileName, reason, moved.failure));
     else
-        engine::Log::Write(
+        engine::Log::Warn(
             fmt::format("{}: cannot be loaded ({}); kept as \"{}\"", fileName, reason, moved.aside.string()));
     engine::Log::Write("读取失败");
 }
@@ -78,8 +78,8 @@ void SaveSystem::DeleteSaveFile(const std::string& fileName) {
     else
         fs::remove(PathOf(fileName), error);
     if (error) {
-        engine::Log::Write(fmt::format("{}: cannot delete: {}", fileName, error.message()));
-        engine::Log::Write("删除失败");
+        engine::Log::Warn(fmt::format("{}: cannot delete: {}", fileName, error.message()));
+        engine::Log::Warn("删除失败");
         return;
     }
     engine::Log::Write("删除成功");

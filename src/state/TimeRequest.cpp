@@ -28,7 +28,7 @@ engine::WebRequestOptions RequestOptions(const GameSettings& settings) {
     if (!ca.empty() && std::filesystem::exists(ca, error))
         options.caFile = ca;
     else if (!ca.empty())
-        engine::Log::Write(
+        engine::Log::Warn(
             fmt::format("GetCurrTime: no CA certificate at \"{}\"; trusting the system's certificates only", ca));
     return options;
 }
@@ -56,12 +56,12 @@ TimeRequest::TimeRequest(const GameSettings& settings)
 std::optional<int> TimeRequest::ApplyAnswer(std::string_view type) const {
     const engine::WebResult& result = request.Result();
     if (result.outcome != engine::WebResult::Outcome::Success) {
-        engine::Log::Write(fmt::format("GetCurrTime: {}: {}", request.Url(), result.error));
+        engine::Log::Warn(fmt::format("GetCurrTime: {}: {}", request.Url(), result.error));
         return kFailureCode;
     }
     const TimeAnswer answer = ParseTimeAnswer(result.body);
     if (!answer.problem.empty()) {
-        engine::Log::Write(fmt::format("GetCurrTime: {}: unusable answer: {}", request.Url(), answer.problem));
+        engine::Log::Warn(fmt::format("GetCurrTime: {}: unusable answer: {}", request.Url(), answer.problem));
         return kFailureCode;
     }
     GlobalManager::Instance().GetCurrTime(LocalDateTime::FromEpochMs(answer.epochMs), type);

@@ -1,4 +1,10 @@
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -184,6 +190,56 @@ TEST(TimeAnswerTest, ReadsTheNumberOfMillisecondsRoundedToTheNearest) {
         if (answer.problem.empty()) {
             EXPECT_EQ(answer.epochMs, c.ms) << c.body;
         }
+    }
+}
+
+// Idle connections, which any local user can open, used to hold every worker
+// until a real request ran into the game's time-out.
+TEST_F(TimeServiceTest, IdleConnectionsDoNotStarveARealRequest) {
+    const int port = StartTimeService();
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Opened all at once, and waited for together, so that the listen queue's
+    // retries overlap.
+    std::vector<pollfd> idle;
+    for (int i = 0; i < 100; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        idle.push_back({fd, POLLOUT, 0});
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (pollfd& p : idle)
+        while (p.revents == 0 && std::chrono::steady_clock::now() < deadline) ::poll(&p, 1, 100);
+
+    TimeRequest request(SettingsFor(port));
+    WaitUntilDone(request);
+    EXPECT_EQ(request.ApplyAnswer("login"), std::nullopt) << log.Lines().back();
+    EXPECT_EQ(Manager().lastLogInDate, std::to_string(kAnswerMs));
+    for (const pollfd& p : idle) ::close(p.fd);
+}
+
+TEST(TimeSourceTest, RefusesInstantsOutsideTheGamesRange) {
+    struct Case {
+        timeserver::TimeSource source;
+        const char* problem;  // empty: usable
+    };
+    const Case cases[] = {
+        {{0, 0}, ""},
+        {{253402300799999, 0}, ""},
+        {{-5, 0}, "--fixed-ms -5 is outside 0 to 253402300799999"},
+        {{253402300800000, 0}, "--fixed-ms 253402300800000 is outside"},
+        {{std::nullopt, 604800000}, ""},
+        {{std::nullopt, -604800000}, ""},
+        {{std::nullopt, INT64_MAX}, "--offset-ms 9223372036854775807 puts the time outside 1970 to 9999"},
+        {{std::nullopt, INT64_MIN}, "--offset-ms -9223372036854775808 puts the time outside"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = c.source.Problem();
+        EXPECT_THAT(problem, testing::HasSubstr(c.problem));
+        EXPECT_EQ(problem.empty(), std::string_view(c.problem).empty()) << problem;
     }
 }
 

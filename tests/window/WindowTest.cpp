@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -222,4 +223,54 @@ TEST(Window, ClickingTheAddItemAndAnUnlockButtonOpensASlotAndABoxPosition) {
     EXPECT_GT(around(unlock2), 20.0) << "position 2 shows a box now";
     EXPECT_LT(around(unlock3), 4.0) << "position 3 is still locked";
     EXPECT_EQ(game.Quit(), 0);
+}
+
+// A first start on a small laptop screen, with a state file that cannot be
+// written: the window fits the screen, the terminal shows only warnings (the
+// state file's, once), and every line goes to the log in the data folder.
+TEST(Window, FitsTheScreenAndLogsToTheDataFolder) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const fs::path folder = fs::temp_directory_path() / ("screwpuzzle-small-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path terminal = folder / "terminal.txt";
+    setenv("SCREWPUZZLE_TIME_URL", "https://127.0.0.1:1", 1);  // nobody answers: a warning
+    std::vector<std::string> args = {SCREW_GAME, "--data-dir", (folder / "data").string(), "--state-file",
+                                     (folder / "missing" / "state.json").string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    const std::string window = Shell("xdotool search --sync --name 'Screw Puzzle' | head -1");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the frames that write the state
+    const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
+    const std::string display = Shell("xdotool getdisplaygeometry");
+    const int screenHeight = std::atoi(display.c_str() + display.find(' '));
+    const int y = ShellValue(geometry, "Y"), w = ShellValue(geometry, "WIDTH"), h = ShellValue(geometry, "HEIGHT");
+    EXPECT_GE(y, 0) << geometry;
+    EXPECT_LE(h, screenHeight * 9 / 10) << geometry;
+    EXPECT_NEAR(double(w) / h, 9.0 / 16.0, 0.01) << geometry;
+    EXPECT_NEAR(y + h / 2, screenHeight / 2, 2) << geometry;
+
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::ifstream terminalIn(terminal), logIn(folder / "data" / "screwpuzzle.log");
+    const std::string shown((std::istreambuf_iterator<char>(terminalIn)), {});
+    const std::string logged((std::istreambuf_iterator<char>(logIn)), {});
+    EXPECT_EQ(shown.find("读取失败"), std::string::npos) << shown;
+    EXPECT_NE(logged.find("读取失败\nfirstsave\n存储成功\n"), std::string::npos) << logged;
+    const auto stateLine = shown.find("--state-file: ");
+    EXPECT_NE(stateLine, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("--state-file: ", stateLine + 1), std::string::npos) << "reported once only:\n" << shown;
+    EXPECT_NE(shown.find("GetCurrTime: https://127.0.0.1:1/GetCurrTime: "), std::string::npos) << shown;
+    fs::remove_all(folder);
 }

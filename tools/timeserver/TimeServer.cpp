@@ -13,6 +13,19 @@ int64_t TimeSource::NowMs() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + offsetMs;
 }
 
+std::string TimeSource::Problem() const {
+    constexpr int64_t kLastMs = 253402300799999;  // 9999-12-31 23:59:59.999 UTC
+    if (fixedMs && (*fixedMs < 0 || *fixedMs > kLastMs))
+        return fmt::format("--fixed-ms {} is outside 0 to {} (1970 to 9999)", *fixedMs, kLastMs);
+    if (fixedMs) return {};
+    using namespace std::chrono;
+    const int64_t now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    // Checked before adding, so that the check itself cannot overflow.
+    if (offsetMs < -now || offsetMs > kLastMs - now)
+        return fmt::format("--offset-ms {} puts the time outside 1970 to 9999", offsetMs);
+    return {};
+}
+
 void AddTimeRoute(httplib::Server& routes, TimeSource source) {
     routes.Get("/GetCurrTime", [source](const httplib::Request&, httplib::Response& response) {
         response.set_content(fmt::format("{{\"time\":{}}}", source.NowMs()), "application/json");
@@ -24,6 +37,13 @@ LoopbackHttpsServer::LoopbackHttpsServer(const CertificateFiles& certificates)
     if (!server.is_valid())
         throw std::runtime_error(fmt::format("cannot load the certificate \"{}\" or its key \"{}\"",
                                              certificates.serverCert.string(), certificates.serverKey.string()));
+    // Each connection holds a worker until it is done or times out, so idle
+    // connections (from any local user) must not outlast a second, and there
+    // are enough workers that a real request still gets one at once.
+    server.set_read_timeout(kIdleSeconds);
+    server.set_write_timeout(kIdleSeconds);
+    server.set_keep_alive_timeout(kIdleSeconds);
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 }
 
 LoopbackHttpsServer::~LoopbackHttpsServer() { Stop(); }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <optional>
 #include <thread>
 
@@ -16,6 +18,9 @@ struct TimeSource {
     int64_t offsetMs = 0;
 
     int64_t NowMs() const;
+    // What is wrong with the source, or an empty text: the instants it gives
+    // must lie between 1970 and the end of year 9999, as the game requires.
+    std::string Problem() const;
 };
 
 // Answers GET /GetCurrTime with {"time": <ms since 1970 UTC>}.
@@ -24,6 +29,9 @@ void AddTimeRoute(httplib::Server& routes, TimeSource source);
 // An HTTPS server on 127.0.0.1, serving on its own thread.
 class LoopbackHttpsServer {
 public:
+    static constexpr int kIdleSeconds = 1;
+    static constexpr std::size_t kWorkers = 64;
+
     // Throws std::runtime_error when the certificates cannot be loaded.
     explicit LoopbackHttpsServer(const CertificateFiles& certificates);
     ~LoopbackHttpsServer();

@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "  --data-dir DIR  the game's data folder; certificates go to DIR/timeserver\n"
     "                  (default: the game's own data folder)\n"
     "  --fixed-ms T    always answer T ms since 1970-01-01 00:00:00 UTC\n"
-    "  --offset-ms D   answer the system clock plus D ms (D may be negative)\n";
+    "  --offset-ms D   answer the system clock plus D ms (D may be negative)\n"
+    "Every answer must lie between 1970 and the end of 9999.\n";
 
 struct Options {
     int port = 47300;
@@ -65,6 +66,7 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (options.source.fixedMs && offsetGiven)
         throw std::invalid_argument("--fixed-ms and --offset-ms exclude each other");
+    if (auto problem = options.source.Problem(); !problem.empty()) throw std::invalid_argument(problem);
     return options;
 }
 

@@ -106,7 +106,7 @@ bool Localization::LoadFile(const std::filesystem::path& path) {
     // The shipped table is about 20 KB.
     const auto parsed = ReadBoundedJsonFile(path, {.maxBytes = 4 * 1024 * 1024, .maxDepth = 8});
     if (!parsed) {
-        Log::Write(fmt::format("Localization: not loaded: {}", parsed.error));
+        Log::Warn(fmt::format("Localization: not loaded: {}", parsed.error));
         return false;
     }
     const json& doc = *parsed.value;
@@ -116,7 +116,7 @@ bool Localization::LoadFile(const std::filesystem::path& path) {
         Current().tables[name] = ParseTable(doc);
         return true;
     } catch (const BadFile& bad) {
-        Log::Write(fmt::format("Localization: \"{}\" not loaded: {}", path.string(), bad.problem));
+        Log::Warn(fmt::format("Localization: \"{}\" not loaded: {}", path.string(), bad.problem));
         return false;
     }
 }
@@ -149,7 +149,7 @@ std::vector<std::string> Localization::Locales() {
 void Localization::SetLocale(std::string_view name) {
     auto names = Locales();
     if (std::find(names.begin(), names.end(), name) == names.end()) {
-        Log::Write(fmt::format("Localization: unknown locale \"{}\"; keeping \"{}\"", name, Selected()));
+        Log::Warn(fmt::format("Localization: unknown locale \"{}\"; keeping \"{}\"", name, Selected()));
         return;
     }
     Current().selected = std::string(name);

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 struct LogState {
     bool toStderr = true;
+    bool stderrWarningsOnly = false;
     std::unique_ptr<std::ofstream> file;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
@@ -17,11 +18,9 @@ LogState& State() {
     static LogState state;
     return state;
 }
-}  // namespace
-
-void Log::Write(std::string_view line) {
+void WriteLine(std::string_view line, bool warning) {
     auto& s = State();
-    if (s.toStderr) {
+    if (s.toStderr && (warning || !s.stderrWarningsOnly)) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -37,7 +36,13 @@ void Log::Write(std::string_view line) {
     }
 }
 
+}  // namespace
+
+void Log::Write(std::string_view line) { WriteLine(line, false); }
+void Log::Warn(std::string_view line) { WriteLine(line, true); }
+
 void Log::SetStderr(bool enabled) { State().toStderr = enabled; }
+void Log::SetStderrWarningsOnly(bool warningsOnly) { State().stderrWarningsOnly = warningsOnly; }
 
 void Log::SetFile(const std::string& path) {
     auto& s = State();

@@ -6,14 +6,18 @@
 
 namespace engine {
 
-// Plain diagnostic lines, no levels: standard error, optionally a file, and any
-// number of sinks (tests capture lines through a sink).
+// Plain diagnostic lines: standard error, optionally a file, and any number of
+// sinks (tests capture lines through a sink). A line is either ordinary or a
+// warning (something failed or was refused); the text is the same either way,
+// but standard error can be limited to warnings while the file keeps all.
 class Log {
 public:
     using Sink = std::function<void(const std::string&)>;
 
     static void Write(std::string_view line);
+    static void Warn(std::string_view line);
     static void SetStderr(bool enabled);
+    static void SetStderrWarningsOnly(bool warningsOnly);
     static void SetFile(const std::string& path);  // empty closes the file
     static int AddSink(Sink sink);
     static void RemoveSink(int id);

@@ -96,7 +96,7 @@ std::string FolderLock::Take(const fs::path& folder) {
     fd = opened;
     const std::string pid = std::to_string(::getpid());
     if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, pid))
-        Log::Write(fmt::format("PersistentData: cannot write \"{}\": {}", path.string(), ErrnoText()));
+        Log::Warn(fmt::format("PersistentData: cannot write \"{}\": {}", path.string(), ErrnoText()));
     return {};
 }
 
@@ -132,11 +132,11 @@ const fs::path& PersistentData::Get() {
         std::error_code error;
         fs::create_directories(*s.folder, error);
         if (error)
-            Log::Write(fmt::format("PersistentData: cannot create folder \"{}\": {}", s.folder->string(),
+            Log::Warn(fmt::format("PersistentData: cannot create folder \"{}\": {}", s.folder->string(),
                                    error.message()));
         s.created = true;
         if (auto refused = s.lock.Take(*s.folder); !refused.empty())
-            Log::Write(fmt::format("PersistentData: the data folder \"{}\" cannot be locked ({}); this run "
+            Log::Warn(fmt::format("PersistentData: the data folder \"{}\" cannot be locked ({}); this run "
                                    "reads it but saves nothing",
                                    s.folder->string(), refused));
     }

@@ -58,15 +58,15 @@ std::string CheckValues(const json& values) {
 // cannot destroy what a player or a later version may still want from it.
 void SetAsideDamaged(const fs::path& file, const std::string& problem) {
     if (!PersistentData::CanSave()) {
-        Log::Write(fmt::format("Preferences: \"{}\" is damaged ({}); using the defaults", file.string(), problem));
+        Log::Warn(fmt::format("Preferences: \"{}\" is damaged ({}); using the defaults", file.string(), problem));
         return;
     }
     const SetAside moved = MoveAside(file);
     if (moved.failure.empty())
-        Log::Write(fmt::format("Preferences: \"{}\" is damaged ({}); kept as \"{}\", using the defaults",
+        Log::Warn(fmt::format("Preferences: \"{}\" is damaged ({}); kept as \"{}\", using the defaults",
                                file.string(), problem, moved.aside.string()));
     else
-        Log::Write(fmt::format("Preferences: \"{}\" is damaged ({}) and cannot be moved aside ({}); using the "
+        Log::Warn(fmt::format("Preferences: \"{}\" is damaged ({}) and cannot be moved aside ({}); using the "
                                "defaults",
                                file.string(), problem, moved.failure));
 }
@@ -116,11 +116,11 @@ void Write(const char* kind, std::string_view key, T value) {
     Store& store = Current();
     store.values[kind][std::string(key)] = value;
     if (!PersistentData::CanSave()) {
-        Log::Write(fmt::format("Preferences: \"{}\" not saved: another running game holds the data folder", key));
+        Log::Warn(fmt::format("Preferences: \"{}\" not saved: another running game holds the data folder", key));
         return;
     }
     if (auto failure = WriteFileAtomically(store.file, store.values.dump()); !failure.empty())
-        Log::Write(fmt::format("Preferences: cannot save \"{}\": {}", key, failure));
+        Log::Warn(fmt::format("Preferences: cannot save \"{}\": {}", key, failure));
 }
 
 }  // namespace

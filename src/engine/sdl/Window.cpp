@@ -21,6 +21,12 @@ Viewport Letterbox(int width, int height, float aspect) {
     return {0, (height - h) / 2, width, h};
 }
 
+SDL_Rect PortraitPlacement(const SDL_Rect& usable, int preferredHeight) {
+    const int height = std::max(16, std::min(preferredHeight, usable.h * 9 / 10));
+    const int width = std::max(9, int(std::lround(float(height) * 9.0f / 16.0f)));
+    return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height};
+}
+
 Vec2 PointerMapping::FromWindow(float x, float y) const {
     return {x * pixelsPerWindowUnit.x - float(viewport.x), y * pixelsPerWindowUnit.y - float(viewport.y)};
 }
@@ -88,7 +94,7 @@ Window::Window(WindowConfig config) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(fmt::format("cannot start SDL video: {}", SDL_GetError()));
-    window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+    window = SDL_CreateWindow(config.title.c_str(), config.x, config.y, config.width,
                               config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         const std::string error = SDL_GetError();

@@ -42,8 +42,15 @@ private:
     std::optional<SDL_FingerID> finger;  // the touch that acts as the pointer
 };
 
+// Where a portrait window goes on a display whose usable area (without task
+// bars and panels) is `usable`: 9:16, no taller than `preferredHeight` nor 90 %
+// of the usable height, centred in the usable area.
+SDL_Rect PortraitPlacement(const SDL_Rect& usable, int preferredHeight = 960);
+
 struct WindowConfig {
     std::string title = "Screw Puzzle";
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
     int width = 540;
     int height = 960;
     RenderServices services;
