@@ -106,13 +106,19 @@ void GameCtrl::ClickScrew() {
     SceneObject* hitObject = hit ? &hit->Object() : nullptr;
 
     if (hitObject && isChoosePlane && hitObject->Tag() == "Plane" &&
-        hitObject->Layer() <= PlaneManager::kFirstShownLayer + 2 && hitObject->Parent())
+        hitObject->Layer() <= PlaneManager::kFirstShownLayer + 2 && hitObject->Parent()) {
         ChooseDestroyPlane(*hitObject->Parent());
+        return;
+    }
 
-    if (!hitObject || isChoosePlane || hitObject->Tag() != "Screw") return;
+    if (!hitObject || isChoosePlane) return;
+    // A plate over the point hides the screw the player meant.
+    if (hitObject->Tag() == "Plane") return WiggleCoveredScrewAt(point.XY());
+    if (hitObject->Tag() != "Screw") return;
     auto* screw = hitObject->GetComponent<ScrewData>();
-    if (!screw || !screw->CanMove() || screw->iceTime > 0) return;
-    if (isGuideLevel && !GuideAccepts(*hitObject)) return;
+    if (!screw) return;
+    if (!screw->CanMove() || screw->iceTime > 0 || (isGuideLevel && !GuideAccepts(*hitObject)))
+        return Wiggle(*hitObject);
 
     FindScrewBox(*hitObject);
     ThawOneIceScrew();

@@ -81,6 +81,9 @@ private:
     void GameSuccess();
     void ThawOneIceScrew();
     int GroupPositionOf(const engine::SceneObject& screw) const;
+    // A refused tap: the screw's head wiggles briefly, so the player knows the tap arrived.
+    void Wiggle(engine::SceneObject& screw);
+    void WiggleCoveredScrewAt(engine::Vec2 point);
     playui::GameUI* HUD() const;
 
     // Boxes.
