@@ -2,13 +2,17 @@
 // fireworks, the spinner, the frame-rate display and the window closer.
 #include <gtest/gtest.h>
 
+#include "board/PlayHarness.h"
 #include "content/scene/GameContent.h"
 #include "effects/CloseWin.h"
 #include "effects/DestroyOrHide.h"
 #include "effects/FireWorkTrigger.h"
 #include "effects/FpsShow.h"
+#include "effects/FpsToggle.h"
 #include "effects/LightBallCtrl.h"
 #include "effects/Rotate.h"
+#include "engine/io/PersistentData.h"
+#include "engine/io/Preferences.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
@@ -125,4 +129,20 @@ TEST(FireWorkTrigger, AnAnimationEventSetsOffFireworksThatClearUpAfterwards) {
     EXPECT_FLOAT_EQ(burst->Object().Position().y, 2);
     world.RunSeconds(1.5);
     EXPECT_EQ(world.FindComponent<engine::ParticleSystem>(), nullptr) << "no stray particles linger";
+}
+
+TEST(FpsToggle, TheKeyFlipsTheDisplayAndTheChoiceIsRemembered) {
+    TempFolder folder;
+    engine::PersistentData::Set(folder.path.string());
+    for (bool shownAtStart : {false, true}) {
+        engine::World world;
+        engine::SceneObject& display = world.CreateObject("FpsShow");
+        world.CreateObject("Toggle").AddComponent<effects::FpsToggle>().display = display.Ref();
+        world.Step();
+        EXPECT_EQ(display.ActiveSelf(), shownAtStart);
+        world.GetInput().QueueFpsKey();
+        world.Step();
+        EXPECT_EQ(display.ActiveSelf(), !shownAtStart);
+    }
+    EXPECT_EQ(engine::Preferences::GetInt("ShowFps", -1), 0);
 }

@@ -27,8 +27,26 @@ constexpr Burst kBursts[] = {
     {"Prefab/FX/AddPointFX", {1, 0.9f, 0.4f, 1}, 8, 0.6f, 0.6f, 0.2f, 0},
     {"Prefab/FX/BoxFinishFX", {1, 0.85f, 0.3f, 1}, 24, 0.7f, 3.5f, 0.16f, -4},
     {"Prefab/FX/ProgressFX", {1, 0.95f, 0.5f, 1}, 12, 0.5f, 1.5f, 0.12f, 0},
-    {"Prefab/FX/FireWorkFX", {1, 0.75f, 0.35f, 1}, 36, 0.9f, 3.2f, 0.18f, -3},
 };
+
+// Fireworks: three rings of colour from one point, the faster ones smaller.
+constexpr Burst kFireWorkRings[] = {
+    {"Gold", {1, 0.8f, 0.3f, 1}, 30, 1.0f, 4.4f, 0.24f, -2.5f},
+    {"Pink", {1, 0.45f, 0.6f, 1}, 22, 0.9f, 3.2f, 0.28f, -2.5f},
+    {"Blue", {0.45f, 0.75f, 1, 1}, 16, 0.8f, 2.0f, 0.32f, -2.5f},
+};
+
+engine::ParticleSystem& AddBurst(SceneObject& o, const Burst& b) {
+    auto& p = o.AddComponent<engine::ParticleSystem>();
+    p.startColor = b.color;
+    p.burst = b.count;
+    p.lifetime = b.lifetime;
+    p.speed = b.speed;
+    p.startSize = b.size;
+    p.gravity = b.gravity;
+    p.sortingOrder = layout::kFxOrder;
+    return p;
+}
 
 constexpr const char* kSounds[] = {"Button", "ScrewUp", "ScrewDown", "BoxMove", "BoxClose", "GetGold", "Win", "Lose"};
 }  // namespace
@@ -37,18 +55,17 @@ void RegisterEffectTemplates(World& world) {
     for (const Burst& b : kBursts) {
         world.RegisterTemplate(b.path, [b](World& w) -> SceneObject& {
             SceneObject& o = w.CreateObject(std::string(b.path).substr(std::string("Prefab/FX/").size()));
-            auto& p = o.AddComponent<engine::ParticleSystem>();
-            p.startColor = b.color;
-            p.burst = b.count;
-            p.lifetime = b.lifetime;
-            p.speed = b.speed;
-            p.startSize = b.size;
-            p.gravity = b.gravity;
-            p.sortingOrder = layout::kFxOrder;
+            AddBurst(o, b);
             RemoveAfter(o, b.lifetime + 0.3f);
             return o;
         });
     }
+    world.RegisterTemplate("Prefab/FX/FireWorkFX", [](World& w) -> SceneObject& {
+        SceneObject& o = w.CreateObject("FireWorkFX");
+        for (const Burst& ring : kFireWorkRings) AddBurst(w.CreateObject(ring.path, &o), ring);
+        RemoveAfter(o, 1.3f);
+        return o;
+    });
     for (const char* name : kSounds) {
         const std::string path = std::string("Prefab/Sound/") + name;
         world.RegisterTemplate(path, [path, name = std::string(name)](World& w) -> SceneObject& {

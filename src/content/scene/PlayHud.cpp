@@ -3,6 +3,8 @@
 #include "content/scene/Layout.h"
 #include "content/scene/UiBuild.h"
 #include "effects/FireWorkTrigger.h"
+#include "effects/FpsShow.h"
+#include "effects/FpsToggle.h"
 #include "engine/io/Localization.h"
 #include "engine/scene/Animator.h"
 #include "playui/GameUI.h"
@@ -189,6 +191,13 @@ void DestroyPlaneTip(World& w, SceneObject& hud) {
     tip.Object().AddComponent<engine::Animator>().AddState(std::move(pulse));
     tip.Object().SetActive(false);
 }
+// The frame-rate display in the top left corner, hidden unless asked for (F3).
+void FrameRate(World& w, SceneObject& canvas) {
+    SceneObject& display = ui::Node(w, &canvas, "FpsShow", {{0, 1}, {0, 1}, {110, -14}, {200, 28}});
+    display.AddComponent<effects::FpsShow>();
+    ui::Text(w, &display, "FPS", ui::kFill, "", 24, kInk).align = engine::UIText::Align::Left;
+    canvas.AddComponent<effects::FpsToggle>().display = display.Ref();
+}
 }  // namespace
 
 playui::GameUI& BuildPlayHud(World& w, SceneObject& canvas, SceneObject& advert) {
@@ -206,6 +215,7 @@ playui::GameUI& BuildPlayHud(World& w, SceneObject& canvas, SceneObject& advert)
     OptionWindow(w, hud, g);
     SuccessWindow(w, hud, g);
     LoseWindow(w, hud, g, sdk);
+    FrameRate(w, canvas);
     return gameUI;
 }
 

@@ -6,6 +6,8 @@ void Input::Latch() {
     down = up = false;
     back = backQueued;
     backQueued = false;
+    fpsKey = fpsKeyQueued;
+    fpsKeyQueued = false;
     typed = std::move(textQueued);
     textQueued.clear();
     while (!queued.empty()) {

@@ -40,6 +40,9 @@ public:
     Vec2 PointerPosition() const { return position; }  // screen pixels, origin top left
     bool BackPressed() const { return back; }
     void QueueBack() { backQueued = true; }
+    // The frame-rate display key (F3 on desktop), pressed this frame.
+    bool FpsKeyPressed() const { return fpsKey; }
+    void QueueFpsKey() { fpsKeyQueued = true; }
 
     void QueueText(std::string utf8) { textQueued.push_back({TextEvent::Kind::Text, std::move(utf8)}); }
     void QueueTextKey(TextEvent::Kind kind) { textQueued.push_back({kind, {}}); }
@@ -50,6 +53,7 @@ private:
     std::deque<PointerEvent> queued;
     std::vector<TextEvent> textQueued, typed;
     bool down = false, up = false, held = false, back = false, backQueued = false;
+    bool fpsKey = false, fpsKeyQueued = false;
     Vec2 position;
 };
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/Particles.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/WindowOpenAnimation.h"
 
@@ -61,8 +64,13 @@ InterfacePainter::InterfacePainter(SDL_Renderer* r, TextureCache& t, FontSetting
     : renderer(r), textures(t), fontSettings(std::move(fonts)) {}
 
 void InterfacePainter::Draw(World& world) {
+    ++frame;
+    now = world.GetTime().time;
+    const Camera* camera = world.MainCamera();
+    pixelsPerUnit = camera ? camera->PixelsPerUnit() : 0;
     for (const SceneObject* canvas : CanvasesInOrder(world)) DrawTree(*canvas, 1, std::nullopt);
     SetClip(std::nullopt);
+    std::erase_if(emitters, [&](const auto& e) { return e.second.lastFrame != frame; });
 }
 
 void InterfacePainter::DrawTree(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip) {
@@ -77,6 +85,8 @@ void InterfacePainter::DrawTree(const SceneObject& object, float alpha, std::opt
             DrawImage(*image, alpha);
         else if (auto* text = dynamic_cast<const UIText*>(c.get()))
             DrawText(*text, alpha);
+        else if (auto* particles = dynamic_cast<const ParticleSystem*>(c.get()))
+            DrawParticles(*particles, alpha);
     }
     if (object.GetComponent<UIScrollContent>())
         if (auto* rt = object.GetComponent<RectTransform>()) clip = Intersect(clip, Enclosing(ToSdl(rt->ScreenRect())));
@@ -151,6 +161,34 @@ void InterfacePainter::DrawText(const UIText& text, float alpha) {
         batch.AddQuad({{{x + q.x0, y + q.y0}, {x + q.x1, y + q.y0}, {x + q.x1, y + q.y1}, {x + q.x0, y + q.y1}}},
                       {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, color);
     batch.Draw(renderer, atlas);
+}
+
+// A burst inside an interface tree flies out from the centre of the element it sits
+// in, over what is drawn before it, in world units of the main camera.
+void InterfacePainter::DrawParticles(const ParticleSystem& system, float alpha) {
+    if (pixelsPerUnit <= 0) return;
+    Emitter& emitter = emitters[&system];
+    if (emitter.owner.lock().get() != &system || emitter.lastFrame + 1 != frame) {
+        emitter.owner = system.weak_from_this();
+        emitter.startTime = now;
+    }
+    emitter.lastFrame = frame;
+    const auto particles = ParticlesAt(system, system.Object().Serial(), float(now - emitter.startTime));
+    const RectTransform* rt = system.Object().GetComponentInParent<RectTransform>();
+    if (particles.empty() || !rt) return;
+    const Rect r = rt->ScreenRect();
+    const SDL_FPoint centre{r.x + r.width / 2, r.y + r.height / 2};
+    TextureCache::Entry* picture = textures.Find(system.sprite);
+    SDL_Texture* texture =
+        picture ? textures.Texture(*picture, float(picture->width) / (system.startSize * pixelsPerUnit)) : nullptr;
+    batch.Clear();
+    for (const Particle& p : particles) {
+        const float x = centre.x + p.offset.x * pixelsPerUnit, y = centre.y - p.offset.y * pixelsPerUnit;
+        const float half = p.size * pixelsPerUnit / 2;
+        batch.AddQuad({{{x - half, y - half}, {x + half, y - half}, {x + half, y + half}, {x - half, y + half}}},
+                      {0, 0, 1, 1}, ToSdlColor(p.color.WithAlpha(p.color.a * alpha)));
+    }
+    batch.Draw(renderer, texture);
 }
 
 void InterfacePainter::SetClip(std::optional<SDL_Rect> clip) {

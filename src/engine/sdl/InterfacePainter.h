@@ -3,12 +3,15 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/sdl/Font.h"
 #include "engine/sdl/Geometry.h"
 #include "engine/sdl/TextureCache.h"
 
 namespace engine {
+class Component;
+class ParticleSystem;
 class SceneObject;
 class UIImage;
 class UIText;
@@ -20,7 +23,8 @@ namespace engine::sdl {
 // Draws every active top-level canvas, lowest sorting order first, and in each its
 // images and texts in hierarchy order (depth first): sprites (nine-sliced when the
 // source says so) or plain rounded rectangles, filled from the left; texts in the
-// fonts. Scroll lists clip their children; held buttons darken.
+// fonts, and particle bursts placed in the interface (fireworks over a window).
+// Scroll lists clip their children; held buttons darken.
 class InterfacePainter {
 public:
     InterfacePainter(SDL_Renderer* renderer, TextureCache& textures, FontSettings fonts);
@@ -30,6 +34,7 @@ private:
     void DrawTree(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip);
     void DrawImage(const UIImage& image, float alpha);
     void DrawText(const UIText& text, float alpha);
+    void DrawParticles(const ParticleSystem& system, float alpha);
     void DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, float borderScale, SDL_Color color);
     void SetClip(std::optional<SDL_Rect> clip);
     Font& Fonts();
@@ -42,6 +47,16 @@ private:
     TexturePtr glyphs;
     TriangleBatch batch;
     std::optional<SDL_Rect> currentClip;
+
+    struct Emitter {
+        std::weak_ptr<const Component> owner;
+        double startTime = 0;
+        uint64_t lastFrame = 0;
+    };
+    std::unordered_map<const ParticleSystem*, Emitter> emitters;
+    uint64_t frame = 0;
+    double now = 0;
+    float pixelsPerUnit = 0;
 };
 
 }  // namespace engine::sdl

@@ -67,6 +67,9 @@ bool EventTranslator::Translate(const SDL_Event& e, const PointerMapping& mappin
                 case SDLK_AC_BACK:
                     if (!e.key.repeat) input.QueueBack();
                     break;
+                case SDLK_F3:
+                    if (!e.key.repeat) input.QueueFpsKey();
+                    break;
                 case SDLK_BACKSPACE: input.QueueTextKey(Input::TextEvent::Kind::Backspace); break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER: input.QueueTextKey(Input::TextEvent::Kind::Enter); break;

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/Particles.h"
+#include "engine/ui/UI.h"
 
 namespace engine::sdl {
 namespace {
@@ -98,7 +99,9 @@ void WorldPainter::Draw(World& world) {
     if (const Camera* camera = world.MainCamera()) {
         const View view = View::Of(*camera);
         std::vector<Drawable> drawables;
-        for (const SceneObject* top : world.TopLevelObjects()) Collect(*top, drawables);
+        // Interface trees are the interface painter's, particle bursts in them too.
+        for (const SceneObject* top : world.TopLevelObjects())
+            if (!top->GetComponent<Canvas>()) Collect(*top, drawables);
         std::stable_sort(drawables.begin(), drawables.end(), DrawsBefore);
         const double now = world.GetTime().time;
         for (const Drawable& d : drawables) {
