@@ -98,7 +98,7 @@ protected:
     static inline timeserver::CertificateFiles certificates;
     statetest::ScopedEnv noUrlOverride{"SCREWPUZZLE_TIME_URL", std::nullopt};
     statetest::ScopedEnv noCaOverride{"SCREWPUZZLE_TIME_CA", std::nullopt};
-    timeserver::LoopbackHttpsServer server{certificates};
+    timeserver::LoopbackServer server{certificates};
     std::shared_ptr<LoginCounter> logins = std::make_shared<LoginCounter>();
 };
 

@@ -32,33 +32,50 @@ void AddTimeRoute(httplib::Server& routes, TimeSource source) {
     });
 }
 
-LoopbackHttpsServer::LoopbackHttpsServer(const CertificateFiles& certificates)
-    : server(certificates.serverCert.c_str(), certificates.serverKey.c_str()) {
-    if (!server.is_valid())
-        throw std::runtime_error(fmt::format("cannot load the certificate \"{}\" or its key \"{}\"",
-                                             certificates.serverCert.string(), certificates.serverKey.string()));
-    // Each connection holds a worker until it is done or times out, so idle
-    // connections (from any local user) must not outlast a second, and there
-    // are enough workers that a real request still gets one at once.
-    server.set_read_timeout(kIdleSeconds);
-    server.set_write_timeout(kIdleSeconds);
-    server.set_keep_alive_timeout(kIdleSeconds);
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+void AddSiteRoute(httplib::Server& routes, const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder / "index.html", error))
+        throw std::runtime_error(fmt::format("\"{}\" has no index.html: build it with scripts/build-web", folder.string()));
+    routes.set_mount_point("/", folder.string(), {{"Cache-Control", "no-cache"}});
+    routes.set_file_extension_and_mimetype_mapping("html", "text/html; charset=utf-8");
+    routes.set_file_extension_and_mimetype_mapping("js", "text/javascript");
+    routes.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    routes.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
 }
 
-LoopbackHttpsServer::~LoopbackHttpsServer() { Stop(); }
+LoopbackServer::LoopbackServer(const CertificateFiles& certificates)
+    : server(std::make_unique<httplib::SSLServer>(certificates.serverCert.c_str(), certificates.serverKey.c_str())) {
+    if (!server->is_valid())
+        throw std::runtime_error(fmt::format("cannot load the certificate \"{}\" or its key \"{}\"",
+                                             certificates.serverCert.string(), certificates.serverKey.string()));
+    LimitIdleConnections();
+}
 
-int LoopbackHttpsServer::Start(int port) {
+LoopbackServer::LoopbackServer() : server(std::make_unique<httplib::Server>()) { LimitIdleConnections(); }
+
+// Each connection holds a worker until it is done or times out, so idle
+// connections (from any local user) must not outlast a second, and there are
+// enough workers that a real request still gets one at once.
+void LoopbackServer::LimitIdleConnections() {
+    server->set_read_timeout(kIdleSeconds);
+    server->set_write_timeout(kIdleSeconds);
+    server->set_keep_alive_timeout(kIdleSeconds);
+    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+}
+
+LoopbackServer::~LoopbackServer() { Stop(); }
+
+int LoopbackServer::Start(int port) {
     int bound = port;
     if (port == 0)
-        bound = server.bind_to_any_port("127.0.0.1");
-    else if (!server.bind_to_port("127.0.0.1", port))
+        bound = server->bind_to_any_port("127.0.0.1");
+    else if (!server->bind_to_port("127.0.0.1", port))
         bound = -1;
     if (bound < 0) throw std::runtime_error(fmt::format("cannot listen on 127.0.0.1:{}", port));
-    thread = std::thread([this] { server.listen_after_bind(); });
+    thread = std::thread([this] { server->listen_after_bind(); });
     // The library offers no readiness wait; it reports running within moments.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server.is_running()) {
+    while (!server->is_running()) {
         if (std::chrono::steady_clock::now() > deadline)
             throw std::runtime_error(fmt::format("127.0.0.1:{} did not start serving", bound));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -66,8 +83,8 @@ int LoopbackHttpsServer::Start(int port) {
     return bound;
 }
 
-void LoopbackHttpsServer::Stop() {
-    server.stop();
+void LoopbackServer::Stop() {
+    server->stop();
     if (thread.joinable()) thread.join();
 }
 

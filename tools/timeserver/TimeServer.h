@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <optional>
 #include <thread>
@@ -26,26 +28,38 @@ struct TimeSource {
 // Answers GET /GetCurrTime with {"time": <ms since 1970 UTC>}.
 void AddTimeRoute(httplib::Server& routes, TimeSource source);
 
-// An HTTPS server on 127.0.0.1, serving on its own thread.
-class LoopbackHttpsServer {
+// Serves the files of `folder` (the browser build's site) at "/", never cached,
+// so that a reload takes a new build. Throws std::runtime_error when the folder
+// has no index.html.
+void AddSiteRoute(httplib::Server& routes, const std::filesystem::path& folder);
+
+// A server on 127.0.0.1, serving on its own thread: HTTPS for the game, or
+// plain HTTP for a browser on this machine (browsers refuse a page whose
+// certificate comes from a CA they do not know, and treat a loopback address
+// as secure).
+class LoopbackServer {
 public:
     static constexpr int kIdleSeconds = 1;
     static constexpr std::size_t kWorkers = 64;
 
-    // Throws std::runtime_error when the certificates cannot be loaded.
-    explicit LoopbackHttpsServer(const CertificateFiles& certificates);
-    ~LoopbackHttpsServer();
-    LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;
-    LoopbackHttpsServer& operator=(const LoopbackHttpsServer&) = delete;
+    // HTTPS; throws std::runtime_error when the certificates cannot be loaded.
+    explicit LoopbackServer(const CertificateFiles& certificates);
+    // Plain HTTP.
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    httplib::Server& Routes() { return server; }
+    httplib::Server& Routes() { return *server; }
     // Binds the port (0: any free one) and starts serving; returns the port.
     // Throws std::runtime_error when the port cannot be bound.
     int Start(int port);
     void Stop();
 
 private:
-    httplib::SSLServer server;
+    void LimitIdleConnections();
+
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
 };
 

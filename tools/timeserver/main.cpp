@@ -1,6 +1,7 @@
 // screwpuzzle-timeserver: the game's time service for machines without the
 // internet. Serves GET /GetCurrTime over HTTPS on 127.0.0.1 with a local CA it
-// makes on first run.
+// makes on first run; with --web, the browser build and its time service over
+// plain HTTP on 127.0.0.1.
 #include <signal.h>
 
 #include <charconv>
@@ -20,10 +21,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: screwpuzzle-timeserver [--port P] [--data-dir DIR] [--fixed-ms T | --offset-ms D]\n"
+    "usage: screwpuzzle-timeserver [--port P] [--data-dir DIR] [--web DIR] [--fixed-ms T | --offset-ms D]\n"
     "  --port P        port on 127.0.0.1 (default 47300; 0 picks a free one)\n"
     "  --data-dir DIR  the game's data folder; certificates go to DIR/timeserver\n"
     "                  (default: the game's own data folder)\n"
+    "  --web DIR       serve the browser build in DIR (scripts/build-web writes\n"
+    "                  build-web/site) with the time service, over plain HTTP\n"
     "  --fixed-ms T    always answer T ms since 1970-01-01 00:00:00 UTC\n"
     "  --offset-ms D   answer the system clock plus D ms (D may be negative)\n"
     "Every answer must lie between 1970 and the end of 9999.\n";
@@ -31,6 +34,7 @@ constexpr const char* kUsage =
 struct Options {
     int port = 47300;
     std::filesystem::path dataDir = engine::PersistentData::DefaultFolder();
+    std::optional<std::filesystem::path> webDir;
     timeserver::TimeSource source;
 };
 
@@ -55,6 +59,8 @@ Options ParseOptions(int argc, char** argv) {
             options.port = static_cast<int>(port);
         } else if (option == "--data-dir") {
             options.dataDir = value;
+        } else if (option == "--web") {
+            options.webDir = value;
         } else if (option == "--fixed-ms") {
             options.source.fixedMs = ParseInteger(option, value);
         } else if (option == "--offset-ms") {
@@ -81,6 +87,11 @@ sigset_t BlockStopSignals() {
     return signals;
 }
 
+void WaitForStop(const sigset_t& stopSignals) {
+    int received = 0;
+    sigwait(&stopSignals, &received);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,8 +108,18 @@ int main(int argc, char** argv) {
     }
     const sigset_t stopSignals = BlockStopSignals();
     try {
+        if (options.webDir) {
+            timeserver::LoopbackServer server;
+            timeserver::AddSiteRoute(server.Routes(), *options.webDir);
+            timeserver::AddTimeRoute(server.Routes(), options.source);
+            const int port = server.Start(options.port);
+            fmt::print("screwpuzzle-timeserver: the game in a browser: http://127.0.0.1:{}/\n", port);
+            std::fflush(stdout);
+            WaitForStop(stopSignals);
+            return 0;
+        }
         const auto certificates = timeserver::EnsureCertificates(options.dataDir / "timeserver");
-        timeserver::LoopbackHttpsServer server(certificates);
+        timeserver::LoopbackServer server(certificates);
         timeserver::AddTimeRoute(server.Routes(), options.source);
         const int port = server.Start(options.port);
         fmt::print("screwpuzzle-timeserver: serving https://127.0.0.1:{}/GetCurrTime\n", port);
@@ -107,9 +128,7 @@ int main(int argc, char** argv) {
                    "SCREWPUZZLE_TIME_CA={}\n",
                    port, certificates.caCert.string());
         std::fflush(stdout);
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        server.Stop();
+        WaitForStop(stopSignals);
     } catch (const std::exception& e) {
         fmt::print(stderr, "screwpuzzle-timeserver: {}\n", e.what());
         return 1;
