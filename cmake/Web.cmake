@@ -11,6 +11,24 @@ foreach(dir nlohmann fmt stb)
   file(CREATE_LINK /usr/include/${dir} ${SCREW_HOST_INCLUDE}/${dir} SYMBOLIC)
 endforeach()
 
+# Emscripten's libc++ has coroutines only as <experimental/coroutine>; the
+# compiler takes them from there, the code names them as C++20 does.
+set(SCREW_COMPAT_INCLUDE ${CMAKE_BINARY_DIR}/compat-include)
+file(WRITE ${SCREW_COMPAT_INCLUDE}/coroutine [=[
+#pragma once
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::noop_coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+]=])
+include_directories(SYSTEM ${SCREW_COMPAT_INCLUDE})
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
 add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${SCREW_HOST_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
@@ -24,6 +42,10 @@ find_package(SDL2 CONFIG REQUIRED)
 if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
 endif()
+# What SDL's own JavaScript calls (Emscripten's SDL2 port would add them); in a
+# file, because the build tools would each rewrite the "$" of their names.
+file(WRITE ${CMAKE_BINARY_DIR}/sdl-js-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+add_link_options(-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-js-functions.json)
 
 # The game throws and catches (bad level files, missing art): keep C++ exceptions.
 add_compile_options(-fexceptions)

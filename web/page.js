@@ -31,7 +31,9 @@
     });
     // The game finishes every file by renaming a complete temporary one over it:
     // that is the moment to copy the folder to storage.
-    FS.trackingDelegate['onMovePath'] = function (from, to) {
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename(from, to);
       if (to.indexOf(dataRoot + '/') === 0) persist();
     };
     ENV['SCREWPUZZLE_TIME_URL'] = location.origin;
@@ -51,7 +53,7 @@
   };
 
   Module.frameCount = 0;
-  Module.postMainLoop = function () {
+  Module.onFrame = function () {
     if (Module.frameCount++ === 0) {
       Module.firstFrameAt = performance.now();
       // SDL fits a resizable window to the page on a resize: fit it once now.

@@ -114,7 +114,8 @@ void AddInterface(Catalogue& catalogue) {
     const std::pair<std::string_view, ItemIcon> items[] = {{"AddOutPoint", ItemIcon::AddOutPoint},
                                                            {"DestroyPlane", ItemIcon::DestroyPlane},
                                                            {"ClearOutPoint", ItemIcon::ClearOutPoint}};
-    for (auto [name, icon] : items) {
+    for (const auto& [name, item] : items) {
+        const ItemIcon icon = item;  // a lambda may not capture a structured binding in every compiler
         catalogue["Texture/UI/" + std::string(name)] = {ScreenSprite(180, 180),
                                                         Fixed([icon] { return paint::ItemButton(icon, false); })};
     }

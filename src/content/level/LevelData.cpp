@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -177,8 +177,9 @@ Json ParseJson(std::string_view text, const std::string& fileName) {
 std::string Number(float value) {
     if (value == 0 && std::signbit(value)) return "-0.0";  // "-0" would read back as the integer 0
     std::string text = fmt::format("{}", value);
-    double readBack = 0;
-    std::from_chars(text.data(), text.data() + text.size(), readBack);
+    // strtod, not from_chars: the browser build's library reads no floating point
+    // with from_chars; the game never leaves the "C" locale.
+    const double readBack = std::strtod(text.c_str(), nullptr);
     if (static_cast<float>(readBack) != value) text = fmt::format("{}", static_cast<double>(value));
     return text;
 }

@@ -1,9 +1,10 @@
 // RunWindowLoop in a browser: the page calls one frame per display refresh.
-// The call never returns; the caller's locals stay alive because the page keeps
-// running the frames instead of unwinding the stack.
+// The call never returns: it leaves main() by a JavaScript exception, and the
+// page goes on calling the frames, which use the caller's locals.
 #include "engine/sdl/WindowLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/stack.h>
 
 #include <algorithm>
 
@@ -40,13 +41,29 @@ struct PageLoop {
     }
 };
 
+// On its way out of main() the exception passes C++ clean-up code, which hands
+// the callers' stack, where those locals are, back as free. So every later call
+// into the game (frames, input events, web answers) starts below `stackTop`:
+// pinned once main() is left, before any of them, and again on every frame.
+using FrameFunction = void (*)(void*);
+EM_JS(void, StartPageFrames, (FrameFunction frame, void* loop, uintptr_t stackTop), {
+  Promise.resolve().then(function() { stackRestore(stackTop); });
+  function tick() {
+    stackRestore(stackTop);
+    getWasmTableEntry(frame)(loop);
+    if (Module.onFrame) Module.onFrame();
+    requestAnimationFrame(tick);
+  }
+  requestAnimationFrame(tick);
+});
+
 }  // namespace
 
 void RunWindowLoop(World& world, Window& window, const std::function<void()>& afterStep) {
     window.Attach(world);
     PageLoop loop{world, window, afterStep};
-    // The display's refresh paces the frames; the last 1 keeps this call from returning.
-    emscripten_set_main_loop_arg([](void* page) { static_cast<PageLoop*>(page)->Frame(); }, &loop, 0, 1);
+    StartPageFrames([](void* page) { static_cast<PageLoop*>(page)->Frame(); }, &loop, emscripten_stack_get_current());
+    emscripten_exit_with_live_runtime();
 }
 
 }  // namespace engine::sdl
