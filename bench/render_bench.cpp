@@ -1,104 +1,88 @@
-// What a player waits for and what the game holds: a drawn frame of the largest
-// shipped level in the software renderer at 540 x 960, the start-up to the first
-// drawn level frame (art generated on the way), and the peak memory of a played level.
+// A software-rendered frame of the largest shipped level at 540 x 960 while it is
+// played: between timed frames the board steps and takes taps, so plates swing,
+// screws fly and boxes close; only the drawing is timed.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <chrono>
 
-#include "board/GameCtrl.h"
+#include "BoardPlay.h"
+#include "ShippedLevels.h"
 #include "content/art/ArtLibrary.h"
-#include "content/level/LevelData.h"
-#include "content/play/GameSession.h"
-#include "engine/io/Log.h"
-#include "engine/render/Camera.h"
+#include "engine/physics/Physics.h"
 #include "engine/sdl/OffscreenRenderer.h"
-#include "state/GlobalManager.h"
 
 namespace {
-int LargestLevel() {
-    int best = 1, most = 0;
-    for (int n = 1; n <= 100; ++n) {
-        const auto path = std::string(SCREW_DATA_DIR) + "/levels/" + std::to_string(n) + ".json";
-        if (!std::filesystem::exists(path)) continue;
-        const int holes = content::HoleCount(content::LoadLevelFile(path));
-        if (holes > most) {
-            most = holes;
-            best = n;
-        }
-    }
-    return best;
+using Clock = std::chrono::steady_clock;
+
+// Plane bodies that hang free: turning, so drawn at a new angle.
+int SwingingPlates(engine::World& world) {
+    int n = 0;
+    for (b2Body* b = world.Physics().Box2D().GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody && b->IsEnabled() && !b->IsFixedRotation() && std::abs(b->GetAngularVelocity()) > 1e-3f)
+            ++n;
+    return n;
 }
 
-std::string DataFolder() {
-    static const auto folder = [] {
-        auto f = std::filesystem::temp_directory_path() / ("screwpuzzle-render-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(f);
-        return f.string();
-    }();
-    return folder;
+// Frames without a tap or anything moving after which the board counts as played out.
+constexpr int kIdleFrames = 30;
+
+// A closing box leaves its row and flies off on its own.
+int ClosingBoxes(engine::World& world) {
+    int n = 0;
+    for (auto* top : world.TopLevelObjects())
+        if (auto* b = top->GetComponent<board::BoxData>(); b && b->Closing() && !top->IsDestroyed()) ++n;
+    return n;
 }
 
-std::unique_ptr<content::GameSession> Session(int level) {
-    engine::Log::SetStderr(false);
-    game::GlobalManager::ResetForTests();
-    return std::make_unique<content::GameSession>(content::SessionOptions{level, {}, 11, DataFolder(), {}});
-}
-
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-void BM_SoftwareFrameOfLargestLevel(benchmark::State& state) {
-    const int level = LargestLevel();
-    auto session = Session(level);
-    session->StartPlay();
-    session->World().RunFrames(90);
+void BM_SoftwareFrameInPlayOfLargestLevel(benchmark::State& state) {
+    static const int level = bench::LargestShippedLevel();
+    auto session = bench::Session(level);
+    auto player = std::make_unique<bench::BoardPlayer>(*session);
     engine::sdl::OffscreenRenderer renderer(540, 960, {std::make_shared<content::ArtLibrary>()});
-    renderer.Render(session->World());  // pictures drawn once, as the first frame of a level does
-    for (auto _ : state) renderer.Render(session->World());
-    state.counters["level"] = level;
-    state.counters["screws"] = double(session->World().FindComponent<board::GameCtrl>()->AllScrews().size());
-}
-
-void BM_StartUpToFirstDrawnFrame(benchmark::State& state) {
+    auto begin = [&] {
+        session->World().RunFrames(40);
+        player->OpenAllBoxes();
+        renderer.Render(session->World());  // the level's first frame draws every picture once
+    };
+    begin();
+    std::vector<double> millis;
+    long flying = 0, swinging = 0, closing = 0;
+    int boards = 1, idle = 0;
     for (auto _ : state) {
-        auto session = Session(LargestLevel());
-        auto art = std::make_shared<content::ArtLibrary>();  // nothing cached: art is generated
-        engine::sdl::OffscreenRenderer renderer(540, 960, {art});
-        session->StartPlay();
-        session->World().Step();
-        renderer.Render(session->World());
-    }
-}
-
-// A level played with taps for 20 seconds of game time, drawn every frame.
-void BM_PeakMemoryPlayingALevel(benchmark::State& state) {
-    for (auto _ : state) {
-        auto session = Session(LargestLevel());
-        engine::sdl::OffscreenRenderer renderer(540, 960, {std::make_shared<content::ArtLibrary>()});
-        engine::World& world = session->World();
-        session->StartPlay();
-        for (int frame = 0; frame < 1200; ++frame) {
-            if (frame % 20 == 0)
-                if (auto* ctrl = world.FindComponent<board::GameCtrl>())
-                    for (auto& ref : ctrl->AllScrews())
-                        if (ref && ctrl->WouldAcceptTap(*ref)) {
-                            world.GetInput().QueuePress(world.MainCamera()->WorldToScreen(ref->Position()));
-                            break;
-                        }
-            world.Step();
-            renderer.Render(world);
+        if (!player->SameBoard() || player->Lost())
+            return state.SkipWithError("the board was lost or reloaded during play");
+        if (player->Won() || idle > kIdleFrames) {
+            session = bench::Session(level);  // played out: a fresh board, between timed frames
+            player = std::make_unique<bench::BoardPlayer>(*session);
+            begin();
+            ++boards;
+            idle = 0;
         }
+        const bool tapped = player->Tap();
+        session->World().Step();
+        idle = tapped || player->Ctrl().BoardBusy() ? 0 : idle + 1;
+        flying += player->InFlight();
+        swinging += SwingingPlates(session->World());
+        closing += ClosingBoxes(session->World());
+        const auto start = Clock::now();
+        renderer.Render(session->World());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        millis.push_back(seconds * 1e3);
     }
-    state.counters["peak_MB"] = PeakMegabytes();
+    const double frames = double(millis.size());
+    state.counters["level"] = level;
+    state.counters["screws"] = double(player->Ctrl().AllScrews().size());
+    state.counters["in_flight_mean"] = double(flying) / frames;
+    state.counters["swinging_mean"] = double(swinging) / frames;
+    state.counters["closing_frames"] = double(closing);
+    state.counters["boards"] = boards;
+    state.counters["p50_ms"] = bench::Percentile(millis, 0.5);
+    state.counters["p90_ms"] = bench::Percentile(millis, 0.9);
+    if (flying == 0 || swinging == 0 || closing == 0)
+        state.SkipWithError("the timed frames showed no flying screw, swinging plate or closing box");
 }
 }  // namespace
 
-BENCHMARK(BM_SoftwareFrameOfLargestLevel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StartUpToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PeakMemoryPlayingALevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SoftwareFrameInPlayOfLargestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
 BENCHMARK_MAIN();

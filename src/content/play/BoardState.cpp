@@ -1,6 +1,7 @@
 #include "content/play/BoardState.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "board/BoxData.h"
 #include "board/GameCtrl.h"
@@ -22,13 +23,17 @@ using engine::SceneObject;
 using nlohmann::json;
 
 namespace {
-bool Contains(const std::vector<ObjRef>& list, const SceneObject* o) {
-    return std::any_of(list.begin(), list.end(), [&](const ObjRef& r) { return r.Get() == o; });
+// The screws still counted by the board, looked up once per state line rather than per screw.
+std::unordered_set<const SceneObject*> Counted(const board::GameCtrl& ctrl) {
+    std::unordered_set<const SceneObject*> counted;
+    for (auto& ref : ctrl.screwList)
+        if (auto* s = ref.Get()) counted.insert(s);
+    return counted;
 }
 
-const char* Where(const board::GameCtrl& ctrl, SceneObject& s) {
+const char* Where(const std::unordered_set<const SceneObject*>& counted, SceneObject& s) {
     auto& data = *s.GetComponent<board::ScrewData>();
-    if (!Contains(ctrl.screwList, &s)) return "removed";
+    if (!counted.contains(&s)) return "removed";
     if (data.startAction || data.isMove) return "flying";
     SceneObject* parent = s.Parent();
     SceneObject* grand = parent ? parent->Parent() : nullptr;
@@ -52,6 +57,8 @@ json ScrewIds(const board::GameCtrl& ctrl, const std::vector<ObjRef>& list) {
 json Screws(board::GameCtrl& ctrl) {
     json screws = json::array();
     const auto& all = ctrl.AllScrews();
+    const auto counted = Counted(ctrl);
+    engine::Camera* camera = ctrl.GetWorld().MainCamera();
     for (size_t id = 0; id < all.size(); ++id) {
         SceneObject* s = all[id].Get();
         json entry{{"id", id}};
@@ -61,7 +68,7 @@ json Screws(board::GameCtrl& ctrl) {
             continue;
         }
         auto& data = *s->GetComponent<board::ScrewData>();
-        const char* where = Where(ctrl, *s);
+        const char* where = Where(counted, *s);
         entry["color"] = board::ColorName(data.NowColor);
         entry["where"] = where;
         entry["group"] = std::string_view(where) == "plane" ? json(s->Parent()->Parent()->SiblingIndex()) : json(nullptr);
@@ -70,7 +77,7 @@ json Screws(board::GameCtrl& ctrl) {
         const engine::Vec3 p = s->Position();
         entry["x"] = p.x;
         entry["y"] = p.y;
-        if (auto* camera = s->GetWorld().MainCamera()) {
+        if (camera) {
             const engine::Vec2 screen = camera->WorldToScreen(p);
             entry["screen"] = {screen.x, screen.y};
         }

@@ -163,6 +163,7 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
     components.push_back(std::move(component));
+    lookups.clear();
     world.Adopt(c, *this);
 }
 

@@ -121,6 +121,8 @@ private:
     void MarkPoseChanged();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <class T>
+    T* FindComponentOfType() const;
 
     World& world;
     std::string name;
@@ -135,6 +137,14 @@ private:
     Vec3 localEuler;
     Vec3 localScale{1, 1, 1};
     std::vector<std::shared_ptr<Component>> components;
+    // Answers of GetComponent by requested type, kept until a component is added:
+    // game code asks the same few questions of the same objects every frame, and a
+    // dynamic_cast over every component each time showed in the headless profile.
+    struct LookupEntry {
+        const void* type;
+        void* found;  // a T*, or null
+    };
+    mutable std::vector<LookupEntry> lookups;
 
     // The world pose is computed on demand and kept until this object or an ancestor
     // moves. A stale object has only stale descendants, so marking stops at one.
@@ -164,11 +174,27 @@ T& SceneObject::AddComponent(Args&&... args) {
     return ref;
 }
 
+namespace detail {
+// One address per component type, to key the lookup cache without RTTI.
 template <class T>
-T* SceneObject::GetComponent() const {
+inline constexpr char kComponentTypeKey = 0;
+}  // namespace detail
+
+template <class T>
+T* SceneObject::FindComponentOfType() const {
     for (auto& c : components)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    const void* key = &detail::kComponentTypeKey<std::remove_cv_t<T>>;
+    for (const LookupEntry& e : lookups)
+        if (e.type == key) return static_cast<T*>(e.found);
+    T* found = FindComponentOfType<T>();
+    lookups.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
+    return found;
 }
 
 template <class T>

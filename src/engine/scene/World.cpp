@@ -185,14 +185,21 @@ void World::RunSeconds(double seconds) {
 void World::StartNewComponents() {
     // Components created while others start are started in the same pass.
     bool progress = true;
-    while (progress && !unstarted.empty()) {
+    while (progress) {
+        if (!waitingForActive.empty() && waitingCheckedAt != hierarchyVersion) {
+            // They were all created before the new ones: put them back in front.
+            unstarted.insert(unstarted.begin(), waitingForActive.begin(), waitingForActive.end());
+            waitingForActive.clear();
+        }
+        if (unstarted.empty()) return;
         progress = false;
+        waitingCheckedAt = hierarchyVersion;
         auto batch = std::move(unstarted);
         unstarted.clear();
         for (auto* c : batch) {
             if (c->Object().IsDestroyed()) continue;
             if (!c->created || !c->Object().ActiveInHierarchy()) {
-                unstarted.push_back(c);
+                waitingForActive.push_back(c);
                 continue;
             }
             c->started = true;
@@ -313,6 +320,7 @@ void World::Flush() {
         std::erase_if(stepped, dead);
         std::erase_if(animators, dead);
         std::erase_if(unstarted, dead);
+        std::erase_if(waitingForActive, dead);
         ++hierarchyVersion;
         std::erase_if(objects, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed; });
     }

@@ -122,7 +122,18 @@ private:
     std::vector<Component*> components;                 // creation order, alive ones
     std::vector<Component*> stepped;                    // those of them that take frame steps
     std::vector<Animator*> animators;                   // those of them that are animators
-    std::vector<Component*> unstarted;
+    std::vector<Component*> unstarted;                  // created since the last start pass
+    // Components whose objects were inactive at the last start pass: looked at again
+    // only once the hierarchy has changed, not every frame.
+    std::vector<Component*> waitingForActive;
+    uint64_t waitingCheckedAt = 0;
+    // FindComponent's answers by requested type, kept while the hierarchy version stands.
+    struct FoundEntry {
+        const void* type;
+        void* found;  // a T*, or null
+    };
+    mutable std::vector<FoundEntry> foundByType;
+    mutable uint64_t foundByTypeAt = 0;
     std::vector<std::vector<Component*>> buildStack;    // components awaiting creation, per build
     std::vector<CoroutineEntry> coroutines;
     bool pendingDestroy = false;
@@ -141,9 +152,21 @@ private:
 
 template <class T>
 T* World::FindComponent() const {
+    const void* key = &detail::kComponentTypeKey<std::remove_cv_t<T>>;
+    if (foundByTypeAt != hierarchyVersion) {
+        foundByType.clear();
+        foundByTypeAt = hierarchyVersion;
+    }
+    for (const FoundEntry& e : foundByType)
+        if (e.type == key) return static_cast<T*>(e.found);
+    T* first = nullptr;
     for (auto* c : components)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->Object().IsDestroyed()) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c); t && !c->Object().IsDestroyed()) {
+            first = t;
+            break;
+        }
+    foundByType.push_back({key, const_cast<std::remove_cv_t<T>*>(first)});
+    return first;
 }
 
 // What a frame is drawn by: a window, an offscreen picture, or nothing.

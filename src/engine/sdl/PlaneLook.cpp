@@ -39,7 +39,8 @@ Color Mix(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
-uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded to nearest, halves up, without a libm call per byte.
+uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 PlaneLook LookOf(Color tint, const Material* material) {
@@ -59,9 +60,22 @@ PlaneLook LookOf(Color tint, const Material* material) {
 
 void Tint(const Image& picture, Color colour, Image& out) {
     if (out.width != picture.width || out.height != picture.height) out = Image(picture.width, picture.height);
+    // Each channel's 256 products are worked out once: rounding every byte of a large
+    // picture through libm cost a fifth of a frame.
     const std::array<float, 4> factor{colour.r, colour.g, colour.b, colour.a};
-    for (size_t i = 0; i < picture.rgba.size(); ++i)
-        out.rgba[i] = uint8_t(std::lround(float(picture.rgba[i]) * std::clamp(factor[i % 4], 0.0f, 1.0f)));
+    std::array<std::array<uint8_t, 256>, 4> times{};
+    for (size_t c = 0; c < 4; ++c)
+        for (size_t v = 0; v < 256; ++v)
+            times[c][v] = uint8_t(std::lround(float(v) * std::clamp(factor[c], 0.0f, 1.0f)));
+    const size_t size = picture.rgba.size();
+    const uint8_t* in = picture.rgba.data();
+    uint8_t* to = out.rgba.data();
+    for (size_t i = 0; i + 3 < size; i += 4) {
+        to[i] = times[0][in[i]];
+        to[i + 1] = times[1][in[i + 1]];
+        to[i + 2] = times[2][in[i + 2]];
+        to[i + 3] = times[3][in[i + 3]];
+    }
 }
 
 DissolveMask::DissolveMask(const Raster& raster, const Linear2& toScreen, float localSize) : base(raster) {

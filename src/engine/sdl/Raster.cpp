@@ -243,4 +243,69 @@ Raster Shadow(const Raster& shape, float opacity, int blur) {
     return shadow;
 }
 
+void Turn(const Raster& from, double degrees, Raster& out) {
+    const Image& src = from.image;
+    const float c = float(std::cos(degrees * kDegToRad)), s = float(std::sin(degrees * kDegToRad));
+    // Bounds of the turned picture around the origin (y down: clockwise is (c, -s; s, c)).
+    const float x0 = float(from.left), y0 = float(from.top), x1 = x0 + float(src.width), y1 = y0 + float(src.height);
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
+        const float tx = c * x - s * y, ty = s * x + c * y;
+        minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
+    }
+    out.left = int(std::floor(minX));
+    out.top = int(std::floor(minY));
+    const int width = int(std::ceil(maxX)) - out.left, height = int(std::ceil(maxY)) - out.top;
+    out.image = Image(width, height);
+    // The source with a clear border of one pixel, so that sampling needs no bounds checks.
+    const int pw = src.width + 2, ph = src.height + 2;
+    std::vector<uint8_t> padded(size_t(pw) * size_t(ph) * 4, 0);
+    for (int y = 0; y < src.height; ++y)
+        std::copy_n(src.Pixel(0, y), size_t(src.width) * 4, &padded[(size_t(y + 1) * size_t(pw) + 1) * 4]);
+    const auto stride = size_t(pw) * 4;
+    for (int y = 0; y < height; ++y) {
+        // The padded source point under this row's first pixel centre, turned back; it
+        // then moves by (c, -s) a pixel. Samples need 0 <= u < pw - 1 and 0 <= v < ph - 1.
+        const float qx = float(out.left) + 0.5f, qy = float(out.top + y) + 0.5f;
+        const float u0 = c * qx + s * qy - x0 + 0.5f, v0 = -s * qx + c * qy - y0 + 0.5f;
+        float first = 0, last = float(width);
+        auto clip = [&](float start, float step, float limit) {
+            // start + step * x within [0, limit)
+            if (std::fabs(step) < 1e-9f) {
+                if (start < 0 || start >= limit) last = -1;
+                return;
+            }
+            float a = -start / step, b = (limit - start) / step;
+            if (a > b) std::swap(a, b);
+            first = std::max(first, a);
+            last = std::min(last, b);
+        };
+        clip(u0, c, float(pw - 1) - 1e-3f);
+        clip(v0, -s, float(ph - 1) - 1e-3f);
+        const int fromX = std::max(0, int(std::ceil(first))), toX = std::min(width, int(std::floor(last)) + 1);
+        uint8_t* dst = out.image.Pixel(0, y);
+        for (int x = fromX; x < toX; ++x) {
+            const float u = u0 + c * float(x), v = v0 - s * float(x);
+            if (u < 0 || v < 0 || u >= float(pw - 1) || v >= float(ph - 1)) continue;
+            const int iu = int(u), iv = int(v);
+            const float wu = u - float(iu), wv = v - float(iv);
+            const uint8_t* p00 = &padded[size_t(iv) * stride + size_t(iu) * 4];
+            const uint8_t* p10 = p00 + 4;
+            const uint8_t* p01 = p00 + stride;
+            const uint8_t* p11 = p01 + 4;
+            const float w00 = (1 - wu) * (1 - wv) * float(p00[3]), w10 = wu * (1 - wv) * float(p10[3]);
+            const float w01 = (1 - wu) * wv * float(p01[3]), w11 = wu * wv * float(p11[3]);
+            const float a = w00 + w10 + w01 + w11;
+            if (a < 0.5f) continue;
+            const float inverse = 1 / a;
+            uint8_t* d = dst + size_t(x) * 4;
+            for (int k = 0; k < 3; ++k)
+                d[k] = uint8_t((w00 * float(p00[k]) + w10 * float(p10[k]) + w01 * float(p01[k]) + w11 * float(p11[k])) *
+                                   inverse +
+                               0.5f);
+            d[3] = uint8_t(a + 0.5f);
+        }
+    }
+}
+
 }  // namespace engine::sdl

@@ -50,6 +50,10 @@ Raster CoverRectangle(Vec2 min, Vec2 max, const Linear2& toScreen);
 // Multiplies each pixel by the picture stretched over the local rectangle min..max.
 void Paint(Raster& raster, MipChain& picture, Vec2 min, Vec2 max, const Linear2& toScreen);
 
+// The raster turned clockwise on the screen by `degrees` about the sprite's origin,
+// sampled bilinearly with alpha weighting (no dark fringes); `out` is reused.
+void Turn(const Raster& from, double degrees, Raster& out);
+
 // Darkens the colour by up to `depth` in a band about `width` pixels wide inside the
 // outline, so that touching shapes of one colour stay apart.
 void DarkenRim(Raster& raster, int width, float depth);

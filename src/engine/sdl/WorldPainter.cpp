@@ -61,6 +61,18 @@ float LocalSize(const SpriteRenderer& sprite) {
 
 constexpr SDL_FRect kWholeTexture{0, 0, 1, 1};
 
+// A world rotation as a clockwise screen angle in [0, 360) (the screen's y points
+// down); 0 for a turn too small to see (about a tenth of a pixel across a plate).
+double ScreenAngle(float worldDegrees) {
+    double a = std::fmod(-double(worldDegrees), 360.0);
+    if (a < 0) a += 360;
+    constexpr double kUnseen = 0.05;
+    return a < kUnseen || a > 360 - kUnseen ? 0 : a;
+}
+
+// Frames an angle must rest before a turned raster is made anew at it.
+constexpr int kSteadyFrames = 20;
+
 // The look of a plane body, in local units: a darker rim inside its outline and a
 // soft shadow below it.
 constexpr float kPlaneRim = 0.05f;
@@ -138,22 +150,49 @@ void WorldPainter::DrawUpright(TextureCache::Entry& picture, const SpriteRendere
 
 void WorldPainter::DrawRastered(const SpriteRenderer& sprite, TextureCache::Entry* picture, const Pose2D& pose,
                                 const View& view, const PlaneLook& look) {
-    const Linear2 toScreen = view.LinearPart(pose);
+    Pose2D unturned = pose;
+    unturned.rotation = 0;
+    const Linear2 scale = view.LinearPart(unturned);
     SpriteRaster& r = rasters[&sprite];
     const bool stale = !Owns(r.owner, sprite) || r.polygon != sprite.polygon || r.sprite != sprite.sprite ||
-                       r.size != sprite.size || !r.toScreen.Near(toScreen);
-    if (stale) Rebuild(r, sprite, picture, toScreen);
+                       r.size != sprite.size || !r.scale.Near(scale);
+    r.steadyFrames = pose.rotation == r.lastRotation ? r.steadyFrames + 1 : 0;
+    r.lastRotation = pose.rotation;
+    // A swinging plate changes its angle every frame: making its raster again each time
+    // cost more than all the rest of the frame, so meanwhile the raster made at an
+    // earlier angle is turned. Once the angle rests it is made anew, sharp.
+    double turn = ScreenAngle(pose.rotation - r.builtRotation);
+    if (stale || (turn != 0 && r.steadyFrames >= kSteadyFrames)) {
+        Rebuild(r, sprite, picture, view.LinearPart(pose));
+        r.scale = scale;
+        r.builtRotation = pose.rotation;
+        turn = 0;
+    }
     r.lastFrame = frame;
-    Show(r, sprite, look);
+    const bool repainted = Show(r, sprite, look);
     // Whole pixels: a sprite that only moves keeps its raster exactly.
     const SDL_FPoint origin = view.ToScreen(pose.position);
     const float ox = std::round(origin.x), oy = std::round(origin.y);
-    auto place = [&](const Raster& raster) {
-        return SDL_FRect{ox + float(raster.left), oy + float(raster.top), float(raster.image.width),
+    auto place = [&](const Raster& raster, int drop) {
+        return SDL_FRect{ox + float(raster.left), oy + float(raster.top + drop), float(raster.image.width),
                          float(raster.image.height)};
     };
-    if (r.shadow) DrawRect(r.shadowTexture.get(), place(*r.shadow));
-    DrawRect(r.texture.get(), place(r.base));
+    if (turn == 0) {
+        if (r.shadow) DrawRect(r.shadowTexture.get(), place(*r.shadow, r.shadowDrop));
+        DrawRect(r.texture.get(), place(r.base, 0));
+        return;
+    }
+    if (repainted || turn != r.turnedAngle) {
+        if (r.shadow) {
+            Turn({r.shadowPixels, r.shadow->left, r.shadow->top}, turn, r.turnedShadow);
+            Upload(r.turnedShadowTexture, r.turnedShadow.image);
+        }
+        Turn({r.pixels, r.base.left, r.base.top}, turn, r.turned);
+        Upload(r.turnedTexture, r.turned.image);
+        r.turnedAngle = turn;
+    }
+    if (r.shadow) DrawRect(r.turnedShadowTexture.get(), place(r.turnedShadow, r.shadowDrop));
+    DrawRect(r.turnedTexture.get(), place(r.turned, 0));
 }
 
 void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture,
@@ -163,6 +202,7 @@ void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, Textur
     r.sprite = sprite.sprite;
     r.size = sprite.size;
     r.toScreen = toScreen;
+    r.turnedAngle = -1;
     if (sprite.polygon.empty()) {
         const Vec2 half = sprite.size * 0.5f;
         r.base = CoverRectangle(half * -1.0f, half, toScreen);
@@ -177,16 +217,16 @@ void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, Textur
     if (IsPlaneBody(sprite)) {
         DarkenRim(r.base, Pixels(kPlaneRim, toScreen, 6), kRimDarkening);
         r.shadow = Shadow(r.base, kShadowOpacity, Pixels(kShadowBlur, toScreen, 6));
-        r.shadow->top += Pixels(kShadowDrop, toScreen, 10);
+        r.shadowDrop = Pixels(kShadowDrop, toScreen, 10);
     }
     r.dissolve.reset();
     r.repaint = true;
     r.shadowAlpha = -1;
 }
 
-void WorldPainter::Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look) {
-    ShowShadow(r, look);
-    if (!r.repaint && r.painted == look) return;
+bool WorldPainter::Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look) {
+    bool changed = ShowShadow(r, look);
+    if (!r.repaint && r.painted == look) return changed;
     if (look.Dissolving()) {
         if (!r.dissolve) r.dissolve.emplace(r.base, r.toScreen, LocalSize(sprite));
         r.dissolve->Paint(look, r.pixels);
@@ -196,16 +236,18 @@ void WorldPainter::Show(SpriteRaster& r, const SpriteRenderer& sprite, const Pla
     Upload(r.texture, r.pixels);
     r.painted = look;
     r.repaint = false;
+    return true;
 }
 
-void WorldPainter::ShowShadow(SpriteRaster& r, const PlaneLook& look) {
-    if (!r.shadow) return;
+bool WorldPainter::ShowShadow(SpriteRaster& r, const PlaneLook& look) {
+    if (!r.shadow) return false;
     // The shadow fades with the plane and goes as the plane dissolves.
     const float alpha = look.body.a * (1 - look.dissolve);
-    if (alpha == r.shadowAlpha) return;
+    if (alpha == r.shadowAlpha) return false;
     Tint(r.shadow->image, {1, 1, 1, alpha}, r.shadowPixels);
     Upload(r.shadowTexture, r.shadowPixels);
     r.shadowAlpha = alpha;
+    return true;
 }
 
 void WorldPainter::Upload(TexturePtr& texture, const Image& image) {

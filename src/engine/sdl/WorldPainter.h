@@ -41,10 +41,11 @@ struct View {
 // bursts, in sorting order, ties by world z (farther first) and then by creation.
 // Upright untinted pictures are drawn straight from their textures. Everything
 // else (turned, mirrored or tinted sprites, polygons, dissolving planes) is drawn
-// from a screen-aligned raster of its own in its colours, made again only when its
-// rotation, scale or shape changes and repainted when its colours change: a
-// software renderer copies plain upright pictures many times faster than it draws
-// triangles or tinted pictures.
+// from a screen-aligned raster of its own in its colours, made again when its
+// scale or shape changes and repainted when its colours change: a software renderer
+// copies plain upright pictures many times faster than it draws triangles or tinted
+// pictures. While a sprite keeps turning, its raster is turned rather than made
+// again, and made again at its angle once that rests.
 class WorldPainter {
 public:
     WorldPainter(SDL_Renderer* renderer, TextureCache& textures);
@@ -57,7 +58,15 @@ private:
         std::vector<Vec2> polygon;
         std::string sprite;
         Vec2 size;
-        Linear2 toScreen{0, 0, 0, 0};
+        Linear2 toScreen{0, 0, 0, 0};  // as made
+        Linear2 scale{0, 0, 0, 0};     // the mapping without the rotation, as made
+        float builtRotation = 0;       // world degrees it was made at
+        float lastRotation = 0;
+        int steadyFrames = 0;          // frames the rotation has not changed
+        // The painted raster (and shadow) turned to the sprite's angle, while it turns.
+        Raster turned, turnedShadow;
+        double turnedAngle = -1;
+        TexturePtr turnedTexture, turnedShadowTexture;
         Raster base;  // white coverage, times the picture
         std::optional<DissolveMask> dissolve;
         PlaneLook painted;  // what the texture shows
@@ -65,7 +74,8 @@ private:
         Image pixels;  // the base in its colours, dissolved or not
         TexturePtr texture;
         // Plane bodies cast a soft shadow on what lies below them.
-        std::optional<Raster> shadow;
+        std::optional<Raster> shadow;  // at the base's place, drawn shadowDrop pixels lower
+        int shadowDrop = 0;
         float shadowAlpha = -1;  // painted
         Image shadowPixels;
         TexturePtr shadowTexture;
@@ -82,8 +92,9 @@ private:
     void DrawRastered(const SpriteRenderer& sprite, TextureCache::Entry* picture, const Pose2D& pose, const View& view,
                       const PlaneLook& look);
     void Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture, const Linear2& toScreen);
-    void Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look);
-    void ShowShadow(SpriteRaster& r, const PlaneLook& look);
+    // Both paint what changed and say whether anything did.
+    bool Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look);
+    bool ShowShadow(SpriteRaster& r, const PlaneLook& look);
     void Upload(TexturePtr& texture, const Image& image);
     void DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view, double now);
     void DrawRect(SDL_Texture* texture, SDL_FRect rect);

@@ -105,6 +105,43 @@ TEST_F(SceneTest, InactiveObjectStartsWhenActivated) {
     EXPECT_EQ(journal, (std::vector<std::string>{"s:create", "s:start", "s:step"}));
 }
 
+TEST_F(SceneTest, ComponentsWaitingForActivationStartInCreationOrderWithNewOnes) {
+    auto& sleeper = world.CreateObject("Sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<Probe>("s");
+    world.RunFrames(3);  // unrelated changes of the scene meanwhile
+    world.CreateObject("Other").SetActive(false);
+    world.Step();
+    sleeper.SetActive(true);
+    world.CreateObject("Late").AddComponent<Probe>("l");
+    world.Step();
+    sleeper.SetActive(false);  // started once, never again
+    world.Step();
+    sleeper.SetActive(true);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"s:create", "l:create", "s:start", "l:start", "s:step", "l:step",
+                                                 "l:step", "s:step", "l:step"}));
+}
+
+TEST_F(SceneTest, ComponentLookupsFollowAddedComponentsAndDestruction) {
+    struct Base : Component {};
+    struct Derived : Base {};
+    auto& o = world.CreateObject("Holder");
+    EXPECT_EQ(o.GetComponent<Base>(), nullptr);
+    EXPECT_EQ(world.FindComponent<Base>(), nullptr);
+    auto& d = o.AddComponent<Derived>();
+    EXPECT_EQ(o.GetComponent<Base>(), &d);
+    EXPECT_EQ(o.GetComponent<Derived>(), &d);
+    EXPECT_EQ(world.FindComponent<Base>(), &d);
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    auto& p = o.AddComponent<Probe>("p");
+    EXPECT_EQ(o.GetComponent<Probe>(), &p);
+    EXPECT_EQ(o.GetComponent<Base>(), &d) << "the first in order still answers";
+    auto& later = world.CreateObject("Later").AddComponent<Derived>();
+    o.Destroy();
+    EXPECT_EQ(world.FindComponent<Base>(), &later) << "a destroyed object no longer answers";
+}
+
 TEST_F(SceneTest, PathLookupAndSiblingOrder) {
     auto& root = world.CreateObject("Box");
     auto& base = world.CreateObject("Base", &root);

@@ -66,3 +66,43 @@ TEST(Raster, PictureIsSampledFromALevelNearItsDrawnSize) {
     const uint8_t* centre = r.image.Pixel(r.image.width / 2, r.image.height / 2);
     EXPECT_NEAR(centre[0], 128, 20);
 }
+
+TEST(Raster, TurningMatchesTheShapeMadeAtThatAngle) {
+    // An L turned after it was made covers what the L made at the angle covers, at the
+    // same place around the origin, and keeps its area.
+    const std::vector<Vec2> l{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const Raster upright = CoverPolygon(l, Turned(0, 20));
+    for (float degrees : {10.0f, 90.0f, 135.0f, 300.0f}) {
+        Raster turned;
+        Turn(upright, -degrees, turned);  // counter-clockwise in the world is clockwise on the screen, negated
+        const Raster made = CoverPolygon(l, Turned(degrees, 20));
+        EXPECT_NEAR(CoveredArea(turned), CoveredArea(made), 12) << degrees << " degrees";
+        int differing = 0;
+        for (int y = made.top; y < made.top + made.image.height; ++y)
+            for (int x = made.left; x < made.left + made.image.width; ++x) {
+                auto alpha = [&](const Raster& r) -> int {
+                    const int px = x - r.left, py = y - r.top;
+                    return px < 0 || py < 0 || px >= r.image.width || py >= r.image.height ? 0 : r.image.Pixel(px, py)[3];
+                };
+                differing += std::abs(alpha(turned) - alpha(made)) > 128 ? 1 : 0;
+            }
+        EXPECT_LT(differing, 8) << degrees << " degrees";
+    }
+}
+
+TEST(Raster, TurningKeepsColoursAtSoftEdges) {
+    // A red square whose clear surround is black: sampling weighted by coverage keeps
+    // the edge red instead of darkening it.
+    Raster square = CoverPolygon({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, Turned(0, 10));
+    for (size_t i = 0; i < square.image.rgba.size(); i += 4) {
+        const bool covered = square.image.rgba[i + 3] > 0;
+        square.image.rgba[i] = covered ? 255 : 0;
+        square.image.rgba[i + 1] = square.image.rgba[i + 2] = 0;
+    }
+    Raster turned;
+    Turn(square, 30, turned);
+    for (size_t i = 0; i < turned.image.rgba.size(); i += 4)
+        if (turned.image.rgba[i + 3] > 0) {
+            ASSERT_EQ(turned.image.rgba[i], 255) << "pixel " << i / 4;
+        }
+}

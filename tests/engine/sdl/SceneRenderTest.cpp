@@ -122,6 +122,29 @@ TEST(OffscreenRenderer, FillsConcavePolygons) {
     EXPECT_EQ(Count(frame, 47, 60, 65, 78, IsBlue), 0);     // the notch
 }
 
+TEST(OffscreenRenderer, TurningPolygonIsDrawnAtItsAngleEveryFrame) {
+    // An L swinging a few degrees a frame looks, frame by frame, like the L standing at that angle.
+    const std::vector<Vec2> l{{-2, -2}, {2, -2}, {2, 0}, {0, 0}, {0, 2}, {-2, 2}};
+    SceneFixture swinging;
+    auto& plate = AddPolygon(swinging, l, {0, 0, 1, 1});
+    for (float degrees = 0; degrees <= 90; degrees += 7.5f) {
+        plate.Object().SetLocalEuler({0, 0, degrees});
+        const Image frame = swinging.Frame();
+        SceneFixture still;
+        AddPolygon(still, l, {0, 0, 1, 1}).Object().SetLocalEuler({0, 0, degrees});
+        const Image expected = still.Frame();
+        int differing = 0;
+        for (int y = 0; y < SceneFixture::kHeight; ++y)
+            for (int x = 0; x < SceneFixture::kWidth; ++x)
+                differing += IsBlue(frame.Pixel(x, y)) != IsBlue(expected.Pixel(x, y)) ? 1 : 0;
+        EXPECT_LT(differing, 12) << degrees << " degrees";
+    }
+    // At 90 degrees counter-clockwise the notch has moved from the top right to the top left.
+    const Image turned = swinging.Frame();
+    EXPECT_EQ(Count(turned, 27, 62, 43, 78, IsBlue), 0);
+    EXPECT_GT(Count(turned, 47, 62, 63, 78, IsBlue), 250);
+}
+
 TEST(OffscreenRenderer, DissolvingPlaneLosesPixelsFromNoiseAndGlowsAtTheFront) {
     SceneFixture f;
     auto& plane = AddPolygon(f, kSquare);

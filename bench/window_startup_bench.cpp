@@ -1,0 +1,172 @@
+// The real game process in a real window, measured from outside: the time from
+// starting the program to its first presented frame (seen as the window's pixels
+// on the X server), and the peak memory of the process while a player taps free
+// screws of the largest shipped level for some seconds. Run it on an X display,
+// for example under xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp".
+// The window draws with SDL's software renderer unless SDL_RENDER_DRIVER says otherwise.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ShippedLevels.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kPlaySeconds = 8;
+constexpr auto kTapEvery = std::chrono::milliseconds(300);
+
+// The program with its output thrown away.
+pid_t Spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    return started ? pid : 0;
+}
+
+// A window that goes away between the listing and the look at its pixels is no fault.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// A mapped top-level window of at least game size whose centre is no longer black:
+// the game has presented a frame into it.
+std::optional<Window> PresentedWindow(Display* display) {
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable || a.width < 200) continue;
+        XImage* image = XGetImage(display, children[i], a.width / 2 - 4, a.height / 2 - 4, 8, 8, AllPlanes, ZPixmap);
+        if (!image) continue;
+        for (int y = 0; y < 8 && !found; ++y)
+            for (int x = 0; x < 8 && !found; ++x)
+                if (XGetPixel(image, x, y) != 0) found = children[i];
+        XDestroyImage(image);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+struct Run {
+    double firstFrameSeconds = 0;
+    double peakMiB = 0;
+    int taps = 0;
+    std::string error;
+};
+
+// Clicks, through xdotool as a player's pointer, a free screw of the last state the game wrote.
+bool TapFreeScrew(const fs::path& stateFile, int windowX, int windowY) {
+    std::ifstream in(stateFile);
+    const auto state = nlohmann::json::parse(in, nullptr, false);
+    if (state.is_discarded() || !state.contains("screws")) return false;
+    for (auto& s : state["screws"]) {
+        if (!s.value("free", false) || !s.contains("screen")) continue;
+        const int x = windowX + int(s["screen"][0].get<double>()), y = windowY + int(s["screen"][1].get<double>());
+        pid_t tool = Spawn({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+        if (tool) waitpid(tool, nullptr, 0);
+        return tool != 0;
+    }
+    return false;
+}
+
+Run StartAndPlay(const std::string& level) {
+    Run run;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        run.error = "the X display cannot be opened";
+        return run;
+    }
+    XSetErrorHandler(IgnoreXError);
+    const fs::path folder = fs::temp_directory_path() / ("screwpuzzle-window-bench-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path stateFile = folder / "state.json";
+    const auto start = Clock::now();
+    pid_t game = Spawn({SCREW_GAME, "--level", level, "--seed", "3", "--data-dir", folder.string(), "--state-file",
+                        stateFile.string()});
+    if (!game) run.error = "the game could not be started";
+    std::optional<Window> window;
+    while (game && !window && Clock::now() - start < std::chrono::seconds(20)) {
+        window = PresentedWindow(display);
+        if (!window) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (waitpid(game, nullptr, WNOHANG) == game) {
+            game = 0;
+            run.error = "the game ended before it showed a frame";
+        }
+    }
+    run.firstFrameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (game && !window) run.error = "no frame was presented within 20 s";
+    if (game && window) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, *window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        const auto playUntil = Clock::now() + std::chrono::duration<double>(kPlaySeconds);
+        while (Clock::now() < playUntil) {
+            std::this_thread::sleep_for(kTapEvery);
+            run.taps += TapFreeScrew(stateFile, x, y) ? 1 : 0;
+        }
+    }
+    if (game) {
+        kill(game, SIGTERM);
+        int status = 0;
+        rusage usage{};
+        wait4(game, &status, 0, &usage);
+        run.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    }
+    XCloseDisplay(display);
+    fs::remove_all(folder);
+    return run;
+}
+
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("needs an X display: run it under xvfb-run");
+    if (!std::getenv("SDL_RENDER_DRIVER")) setenv("SDL_RENDER_DRIVER", "software", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No time service is reached: the request fails at once instead of waiting on a network.
+    if (!std::getenv("SCREWPUZZLE_TIME_URL")) setenv("SCREWPUZZLE_TIME_URL", "https://127.0.0.1:9", 1);
+    const int level = bench::LargestShippedLevel();
+    double peak = 0;
+    int taps = 0;
+    for (auto _ : state) {
+        const Run run = StartAndPlay(std::to_string(level));
+        if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
+        state.SetIterationTime(run.firstFrameSeconds);
+        peak = std::max(peak, run.peakMiB);
+        taps += run.taps;
+    }
+    if (taps == 0) return state.SkipWithError("no screw could be tapped: the peak is not of a played level");
+    state.counters["level"] = level;
+    state.counters["peak_MiB"] = peak;
+    state.counters["taps"] = double(taps) / double(state.iterations());
+}
+}  // namespace
+
+BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_MAIN();
