@@ -35,17 +35,24 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         else if (arg == "--script") a.script = value();
         else if (arg == "--screenshot") a.screenshot = value();
         else if (arg == "--state-file") a.stateFile = value();
+        else if (arg == "--scene") a.scene = value();
         else throw UsageError("unknown option \"" + arg + "\"");
     }
     if (a.headless && !a.play) throw UsageError("--headless goes with the play command");
     return a;
 }
 
+std::string FirstScene(const Arguments& args) {
+    if (!args.scene.empty()) return args.scene;
+    return args.level || !args.levelFile.empty() || args.headless ? "GameScene" : "StartScene";
+}
+
 std::string Usage() {
     return "usage: screwpuzzle [--level N] [--level-file PATH] [--data-dir DIR] [--seed S] [--state-file FILE]\n"
-           "                   [--verbose]\n"
+           "                   [--verbose] [--scene StartScene|GameScene]\n"
            "       screwpuzzle play --headless [--level N | --level-file PATH] [--seed S]\n"
-           "                        [--data-dir DIR] [--script FILE|-] [--screenshot FILE]\n"
+           "                        [--data-dir DIR] [--script FILE|-] [--screenshot FILE] [--scene NAME]\n"
+           "The window game starts with the start-up scene, or with the level when one is named.\n"
            "The data folder can also be set with SCREWPUZZLE_DATA_DIR. The window game logs to\n"
            "screwpuzzle.log there and shows only warnings on the terminal, all lines with --verbose.\n"
            "A chosen level never lowers the saved one.\n";

@@ -19,7 +19,12 @@ struct Arguments {
     std::string script;
     std::string screenshot;
     std::string stateFile;  // the window game writes its state here, for tests and tools
+    std::string scene;      // the first scene; empty: see FirstScene
 };
+
+// The scene a run starts in: the one named with --scene; else the play scene
+// when a level is asked for or the run is headless; else the start-up scene.
+std::string FirstScene(const Arguments& args);
 
 class UsageError : public std::runtime_error {
 public:

@@ -16,6 +16,7 @@
 #include "content/art/SoundLibrary.h"
 #include "content/play/BoardState.h"
 #include "content/play/GameSession.h"
+#include "engine/io/Application.h"
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
 #include "engine/sdl/AudioMixer.h"
@@ -151,22 +152,25 @@ int RunWindowGame(const app::Arguments& args) {
     }
     int exitCode = 0;
     {
-        content::GameSession session({args.level, args.levelFile, args.seed, {}, {}});
+        const std::string firstScene = app::FirstScene(args);
+        content::GameSession session({args.level, args.levelFile, args.seed, {}, {}, firstScene});
         engine::World& world = session.World();
         engine::sdl::Window window(PlacedOnTheDisplay({.services = {Art(&session.Levels())}}));
         window.Attach(world);
         engine::sdl::AudioMixer mixer(std::make_shared<content::SoundLibrary>());
         noise.reset();
         session.StartPlay();
-        // The day and week roll-over follow the time service from the first frame on.
-        if (auto* canvas = world.Find("Canvas")) canvas->AddComponent<game::GetCurrTime>().GetNowTime("login");
+        // A level started at once skips the start-up, which asks for the time; the
+        // day and week roll-over still follow the time service from the first frame on.
+        if (auto* canvas = world.Find("Canvas"); canvas && firstScene == "GameScene")
+            canvas->AddComponent<game::GetCurrTime>().GetNowTime("login");
 
         StateWriter state(args.stateFile);
         uint64_t frames = 0;
         engine::sdl::RunWindowLoop(world, window, [&] {
             mixer.Update(world);
             // Until the main menu exists, going back from the play screen leaves the game.
-            if (world.GetInput().BackPressed()) window.RequestQuit();
+            if (world.GetInput().BackPressed() || engine::Application::QuitRequested()) window.RequestQuit();
             if (++frames % 10 == 0) state.Write(world);
         });
         state.Write(world);

@@ -13,7 +13,7 @@ bool WriteScreenshot(engine::World& world, const std::string& path);
 namespace {
 int RunPlay(const app::Arguments& args) {
     content::PlayOptions options;
-    options.session = {args.level, args.levelFile, args.seed, args.dataDir, {}};
+    options.session = {args.level, args.levelFile, args.seed, args.dataDir, {}, app::FirstScene(args)};
     options.screenshot = args.screenshot;
     options.writeScreenshot = WriteScreenshot;
     if (args.script.empty() || args.script == "-") return content::RunScriptedPlay(options, std::cin, std::cout, std::cerr);

@@ -22,14 +22,17 @@ engine::Task GetCurrTime::GetTime() {
     if (auto failure = request.ApplyAnswer(changeType)) TimeLoadingFaild(*failure);
 }
 
-void GetCurrTime::TimeLoadingFaild(int errorCode) {
-    engine::SceneObject& window = GetWorld().Instantiate("Prefab/UI/Warning_Massage", &Object().Root());
+engine::SceneObject& OpenNetFailedWindow(engine::SceneObject& parent, int errorCode) {
+    engine::SceneObject& window = parent.GetWorld().Instantiate("Prefab/UI/Warning_Massage", &parent);
     window.SetLocalPosition({0, 0, 0});
     window.SetLocalScale({1, 1, 1});
     auto* text = window.Require("Window/Text").GetComponent<engine::UIText>();
     if (!text) throw std::runtime_error("Prefab/UI/Warning_Massage: \"Window/Text\" has no UIText");
     text->text = engine::Localization::Get("UILocalization", "Warning_NetFailed") + "Error Code:" +
                  std::to_string(errorCode);
+    return window;
 }
+
+void GetCurrTime::TimeLoadingFaild(int errorCode) { FailureShown.Raise(OpenNetFailedWindow(Object().Root(), errorCode)); }
 
 }  // namespace game

@@ -14,7 +14,9 @@
 #include "engine/ui/UI.h"
 #include "board/PlaneManager.h"
 #include "board/ScrewData.h"
+#include "engine/bridge/desktop/AdvertStandIn.h"
 #include "playui/GameUI.h"
+#include "startup/FirstUI.h"
 #include "state/GlobalManager.h"
 
 namespace content {
@@ -171,6 +173,11 @@ json OpenWindows(engine::World& world) {
     if (SceneObject* canvas = world.Find("Canvas"))
         for (SceneObject* c : canvas->Children())
             if (!c->IsDestroyed() && c->ActiveSelf() && c->Name().ends_with("_Massage")) open.push_back(c->Name());
+    if (auto* start = world.FindComponent<game::FirstUI>())
+        for (const char* name : {"UserPrivite", "PrivateContract", "Win_Massage"})
+            if (SceneObject* w = start->Object().Find(name); w && w->ActiveSelf()) open.push_back(name);
+    if (SceneObject* advert = world.Find(engine::AdvertStandIn::kObjectName); advert && !advert->IsDestroyed())
+        open.push_back(advert->Name());
     return open;
 }
 bool Shown(const SceneObject& hud, std::string_view path) {
@@ -222,11 +229,21 @@ json Hud(const SceneObject& hud) {
             {"buttons", buttons},
             {"loseText", TextAt(hud, "Win_Lose/Window/Mask/Text")}};
 }
+
+// The start-up screen's bar, while it is shown.
+json StartProgress(engine::World& world) {
+    auto* start = world.FindComponent<game::FirstUI>();
+    SceneObject* bar = start ? start->Object().Find("Progress") : nullptr;
+    auto* slider = bar ? bar->GetComponent<engine::UISlider>() : nullptr;
+    return slider ? json(slider->value) : json(nullptr);
+}
 }  // namespace
 
 json BoardStateJson(engine::World& world) {
     json state;
+    state["scene"] = world.ActiveScene();
     state["frame"] = world.GetTime().frameCount;
+    state["startProgress"] = StartProgress(world);
     state["record"] = Record();
     state["windows"] = OpenWindows(world);
     auto* ctrl = world.FindComponent<board::GameCtrl>();

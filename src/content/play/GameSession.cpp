@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "content/scene/GameContent.h"
+#include "engine/bridge/desktop/DesktopBridge.h"
 #include "engine/io/Localization.h"
 #include "engine/io/PersistentData.h"
 #include "engine/io/Random.h"
+#include "startup/AdvertSettings.h"
 #include "state/GlobalManager.h"
 
 namespace content {
@@ -17,10 +19,22 @@ std::string LevelsFolder(const SessionOptions& o) {
     return o.levelsDir.empty() ? (std::filesystem::path(GameSession::DefaultDataFolder()) / "levels").string()
                                : o.levelsDir;
 }
+
+engine::DesktopBridgeOptions DesktopOptions() {
+    const auto settings = game::AdvertSettings::Load().desktop;
+    return {.loginReceiver = kLoginObject,
+            .advertReceiver = kAdvertObject,
+            .loginSeconds = settings.login_seconds,
+            .loginFailCode = settings.login_fail_code,
+            .advertSeconds = settings.advert_seconds,
+            .advertFailCode = settings.advert_fail_code};
+}
 }  // namespace
 
 GameSession::GameSession(const SessionOptions& options)
-    : levels(LevelsFolder(options)), world(std::make_unique<engine::World>()) {
+    : levels(LevelsFolder(options)),
+      world(std::make_unique<engine::World>()),
+      firstScene(options.scene.empty() ? "GameScene" : options.scene) {
     if (options.seed)
         engine::Random::Seed(*options.seed);
     else
@@ -28,17 +42,20 @@ GameSession::GameSession(const SessionOptions& options)
     if (!options.dataDir.empty()) engine::PersistentData::Set(options.dataDir);
     engine::Localization::LoadFile(std::filesystem::path(DefaultDataFolder()) / "strings" / "UILocalization.json");
 
-    auto& global = game::GlobalManager::Instance();
-    if (global.taskDatas.empty()) global.InitWeeklyTasks();
-    global.Load();
-    if (options.level) global.PlayLevelOutsideTheRecord(*options.level);
-    if (!options.levelFile.empty()) levels.SetOverride(global.nowLevel, options.levelFile);
+    if (firstScene != kStartScene) {
+        auto& global = game::GlobalManager::Instance();
+        if (global.taskDatas.empty()) global.InitWeeklyTasks();
+        global.Load();
+        if (options.level) global.PlayLevelOutsideTheRecord(*options.level);
+        if (!options.levelFile.empty()) levels.SetOverride(global.nowLevel, options.levelFile);
+    }
 
     RegisterGameContent(*world, levels);
+    engine::JavaBridge::Install(std::make_shared<engine::DesktopBridge>(*world, DesktopOptions()));
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() { engine::JavaBridge::Install(nullptr); }
 
-void GameSession::StartPlay() { world->LoadSceneNow("GameScene"); }
+void GameSession::StartPlay() { world->LoadSceneNow(firstScene); }
 
 }  // namespace content

@@ -14,10 +14,14 @@ struct SessionOptions {
     std::optional<uint64_t> seed;
     std::string dataDir;            // the record's folder; the platform default if empty
     std::string levelsDir;          // data/levels of the source tree if empty
+    // The scene the run starts in: "StartScene" (the start-up, which loads the
+    // record itself) or "GameScene" (the level at once, for testers); empty is "GameScene".
+    std::string scene;
 };
 
 // One run of the game: the world with every scene and template registered, the
-// player record loaded from the data folder and the string table selected.
+// string table loaded, the desktop Java bridge installed, and, unless the run
+// starts with the start-up scene, the player record loaded from the data folder.
 class GameSession {
 public:
     explicit GameSession(const SessionOptions& options);
@@ -25,7 +29,7 @@ public:
 
     engine::World& World() { return *world; }
     LevelLibrary& Levels() { return levels; }
-    // Loads the play scene now; a level that cannot be built is logged and shown, never fatal.
+    // Loads the first scene now; a level that cannot be built is logged and shown, never fatal.
     void StartPlay();
 
     static std::string DefaultDataFolder();  // <source>/data
@@ -33,6 +37,7 @@ public:
 private:
     LevelLibrary levels;
     std::unique_ptr<engine::World> world;
+    std::string firstScene;
 };
 
 }  // namespace content

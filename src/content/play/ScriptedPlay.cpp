@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -14,6 +17,7 @@
 #include "board/ScrewData.h"
 #include "content/play/BoardState.h"
 #include "content/play/GameSession.h"
+#include "engine/io/Application.h"
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
@@ -23,6 +27,7 @@ namespace content {
 namespace {
 
 constexpr double kSettleLimitSeconds = 30;
+constexpr double kUntilLimitSeconds = 20;
 }  // namespace
 
 class ScriptedPlayer::Impl {
@@ -46,6 +51,10 @@ public:
         else if (command == "wait") World().RunSeconds(ReadFloat(in, "seconds"));
         else if (command == "frames") World().RunFrames(ReadInt(in, "frame count"));
         else if (command == "settle") Settle();
+        else if (command == "until") {
+            const std::string what = ReadWord(in, "scene or window");
+            Until(what, ReadWord(in, "name"));
+        }
         else if (command == "state") Print(BoardStateJson(World()).dump());
         else if (command == "log") PrintLog();
         else if (command == "screenshot") Screenshot(ReadWord(in, "file"));
@@ -124,6 +133,27 @@ private:
         }
     }
 
+    // Frames at the pace of a real screen, so that answers from the network and
+    // the plug-ins arrive as they would for a player.
+    void Until(const std::string& what, const std::string& name) {
+        if (what != "scene" && what != "window") throw ScriptError("until expects \"scene\" or \"window\", not \"" + what + "\"");
+        const auto reached = [&] {
+            if (what == "scene") return World().ActiveScene() == name;
+            const auto open = BoardStateJson(World())["windows"];
+            return std::find(open.begin(), open.end(), name) != open.end();
+        };
+        const auto start = std::chrono::steady_clock::now();
+        const auto frame = std::chrono::duration<double>(engine::Time::kFixedStep);
+        for (uint64_t i = 0; !reached(); ++i) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(kUntilLimitSeconds)) {
+                engine::Log::Write(fmt::format("until: no {} \"{}\" after {} s", what, name, kUntilLimitSeconds));
+                return;
+            }
+            World().Step();
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame * double(i + 1)));
+        }
+    }
+
     void PrintLog() {
         for (auto& line : log.TakeLines()) Print(line);
     }
@@ -152,7 +182,7 @@ int RunScriptedPlay(const PlayOptions& options, std::istream& script, std::ostre
     ScriptedPlayer player(options, out);
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    while (!engine::Application::QuitRequested() && std::getline(script, line)) {
         ++number;
         try {
             player.Execute(line);
@@ -161,6 +191,7 @@ int RunScriptedPlay(const PlayOptions& options, std::istream& script, std::ostre
             return 2;
         }
     }
+    if (engine::Application::QuitRequested()) out << "the game quit at script line " << number << std::endl;
     try {
         player.Finish();
     } catch (const ScriptError& e) {

@@ -17,6 +17,7 @@ void RegisterGameContent(engine::World& world, LevelLibrary& levels) {
     RegisterInterfaceTemplates(world);
     world.RegisterScene("GameScene", [&levels](engine::World& w) { BuildGameScene(w, levels); });
     world.RegisterScene("MainScene", BuildMainScene);
+    world.RegisterScene(kStartScene, BuildStartScene);
 }
 
 }  // namespace content

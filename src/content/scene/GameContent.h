@@ -8,10 +8,16 @@ namespace content {
 // The level library must outlive the world's use of "Prefab/Level/…".
 void RegisterGameContent(engine::World& world, LevelLibrary& levels);
 
+// The scene objects the store log-in and advert plug-ins send their messages to.
+inline constexpr const char* kStartScene = "StartScene";
+inline constexpr const char* kLoginObject = "XiaoMiLogin";
+inline constexpr const char* kAdvertObject = "SdkManager";
+
 void RegisterBoardTemplates(engine::World& world, LevelLibrary& levels);
 void RegisterEffectTemplates(engine::World& world);
 void RegisterInterfaceTemplates(engine::World& world);
 void BuildGameScene(engine::World& world, const LevelLibrary& levels);
 void BuildMainScene(engine::World& world);
+void BuildStartScene(engine::World& world);
 
 }  // namespace content

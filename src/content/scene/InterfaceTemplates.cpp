@@ -22,15 +22,25 @@ SceneObject& BuildMessage(World& w, const char* name, const char* textPath) {
                [&closer] { closer.CloseWindow(); });
     return root;
 }
+
+// The network failure message, with Retry and Quit hidden for a screen that can
+// repeat what failed (the start-up screen shows them in place of OK).
+SceneObject& BuildWarning(World& w) {
+    SceneObject& root = BuildMessage(w, "Warning_Massage", "Window/Text");
+    SceneObject& panel = root.Require("Window");
+    ui::Button(w, &panel, "Button_Retry", {.position = {-200, -170}, .size = {360, 120}}, L("Button_Retry"), nullptr)
+        .Object().SetActive(false);
+    ui::Button(w, &panel, "Button_Quit", {.position = {200, -170}, .size = {360, 120}}, L("Button_Quit"), nullptr)
+        .Object().SetActive(false);
+    return root;
+}
 }  // namespace
 
 void RegisterInterfaceTemplates(World& world) {
     world.RegisterTemplate("Prefab/UI/Win_Massage", [](World& w) -> SceneObject& {
         return BuildMessage(w, "Win_Massage", "Text");
     });
-    world.RegisterTemplate("Prefab/UI/Warning_Massage", [](World& w) -> SceneObject& {
-        return BuildMessage(w, "Warning_Massage", "Window/Text");
-    });
+    world.RegisterTemplate("Prefab/UI/Warning_Massage", BuildWarning);
     world.RegisterTemplate("Prefab/UI/GuideUI", [](World& w) -> SceneObject& {
         SceneObject& root = ui::Node(w, nullptr, "GuideUI", ui::kFill);
         auto& hint = ui::Text(w, &root, "Text", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 120}}, L("Guide_Text"), 56, {0.22f, 0.2f, 0.32f, 1});

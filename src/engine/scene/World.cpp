@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/bridge/PluginMessages.h"
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Animator.h"
@@ -161,6 +162,7 @@ void World::Step(float unscaledDelta) {
     physics->Step(float(Time::kFixedStep) * time.timeScale);
     physics->DispatchContacts();
     input.Latch();
+    PluginMessages::Deliver(*this);
     UpdateComponents();
     ResumeCoroutines();
     tweens.Advance(time.deltaTime, time.frameCount);

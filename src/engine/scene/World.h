@@ -20,7 +20,8 @@ class Animator;
 
 // The running game: the objects of the active scene, the registries of scenes and
 // templates, and the services a frame needs. One frame (Step) runs, in this order:
-//   1 start new components, 2 physics step and contacts, 3 input, 4 frame steps,
+//   1 start new components, 2 physics step and contacts, 3 input and plug-in
+//   messages, 4 frame steps,
 //   5 timed sequences, 6 tweens, 7 animations, 8 flush destroyed objects (and a
 //   pending scene load), 9 render.
 class World {

@@ -1,0 +1,88 @@
+#include "startup/AdvertSettings.h"
+
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Log.h"
+#include "engine/io/PersistentData.h"
+
+namespace game {
+namespace {
+using nlohmann::json;
+
+void Problem(const std::string& fileName, const std::string& what) {
+    engine::Log::Write(fmt::format("Advert settings: \"{}\": {}", fileName, what));
+}
+
+std::string* Id(AdvertSettings& s, std::string_view name) {
+    if (name == "app_ID") return &s.app_ID;
+    if (name == "app_Key") return &s.app_Key;
+    if (name == "banner_ID") return &s.banner_ID;
+    if (name == "reward_ID") return &s.reward_ID;
+    if (name == "interstitialAd_ID") return &s.interstitialAd_ID;
+    return nullptr;
+}
+
+template <class T>
+void ReadNumber(const json& value, T& field, double low, double high, const std::string& fileName,
+                const std::string& name) {
+    const bool fits = std::is_integral_v<T> ? value.is_number_integer() : value.is_number();
+    if (fits && value.get<double>() >= low && value.get<double>() <= high)
+        field = value.get<T>();
+    else
+        Problem(fileName, fmt::format("member \"{}\" is {}, not a number from {} to {}; keeping {}", name,
+                                      value.dump(), low, high, field));
+}
+
+void ReadDesktop(const json& object, AdvertSettings::Desktop& d, const std::string& fileName) {
+    for (auto& [name, value] : object.items()) {
+        const std::string path = "desktop." + name;
+        if (name == "login_seconds") ReadNumber(value, d.login_seconds, 0, 10, fileName, path);
+        else if (name == "login_fail_code") ReadNumber(value, d.login_fail_code, INT32_MIN, INT32_MAX, fileName, path);
+        else if (name == "advert_seconds") ReadNumber(value, d.advert_seconds, 1, 60, fileName, path);
+        else if (name == "advert_fail_code") ReadNumber(value, d.advert_fail_code, INT32_MIN, INT32_MAX, fileName, path);
+        else Problem(fileName, fmt::format("unknown member \"{}\" ignored", path));
+    }
+}
+}  // namespace
+
+AdvertSettings AdvertSettings::Parse(std::string_view text, const std::string& fileName, AdvertSettings base) {
+    if (text.size() > kMaxFileBytes) {
+        Problem(fileName, fmt::format("larger than {} bytes; ignored", kMaxFileBytes));
+        return base;
+    }
+    const auto document = json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        Problem(fileName, "not a JSON object; ignored");
+        return base;
+    }
+    for (auto& [name, value] : document.items()) {
+        if (name == "desktop") {
+            if (value.is_object()) ReadDesktop(value, base.desktop, fileName);
+            else Problem(fileName, fmt::format("member \"desktop\" is {}, not an object; ignored", value.dump()));
+        } else if (std::string* id = Id(base, name)) {
+            if (value.is_string()) *id = value.get<std::string>();
+            else Problem(fileName, fmt::format("member \"{}\" is {}, not a text; ignored", name, value.dump()));
+        } else {
+            Problem(fileName, fmt::format("unknown member \"{}\" ignored", name));
+        }
+    }
+    return base;
+}
+
+AdvertSettings AdvertSettings::Parse(std::string_view text, const std::string& fileName) {
+    return Parse(text, fileName, AdvertSettings{});
+}
+
+AdvertSettings AdvertSettings::Load() {
+    AdvertSettings settings;
+    for (const std::filesystem::path& folder : {std::filesystem::path(SCREW_DATA_DIR), engine::PersistentData::Get()}) {
+        const auto path = folder / "adverts.json";
+        if (auto text = engine::ReadWholeFile(path)) settings = Parse(*text, path.string(), settings);
+    }
+    return settings;
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "startup/ErrorCode.h"
+
+#include <charconv>
+
+namespace game {
+
+std::optional<int32_t> ParseErrorCode(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    int32_t code = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return code;
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+// A plug-in's error code, sent as decimal text: an optional sign and digits,
+// with blanks around them allowed; nothing when the text is anything else or
+// does not fit in 32 bits.
+std::optional<int32_t> ParseErrorCode(std::string_view text);
+
+}  // namespace game
