@@ -15,8 +15,8 @@ constexpr jint kVersion = JNI_VERSION_1_8;
 // A global reference, released with the handle.
 class JniObject final : public JavaObject {
 public:
-    JniObject(JavaVM* javaVm, JNIEnv* env, jobject local, std::string className)
-        : JavaObject(std::move(className)), vm(javaVm), ref(env->NewGlobalRef(local)) {}
+    JniObject(JavaVM* javaVm, JNIEnv* env, jobject local, std::string javaClassName)
+        : JavaObject(std::move(javaClassName)), vm(javaVm), ref(env->NewGlobalRef(local)) {}
     ~JniObject() override {
         JNIEnv* env = nullptr;
         if (vm->GetEnv(reinterpret_cast<void**>(&env), kVersion) == JNI_OK) env->DeleteGlobalRef(ref);
