@@ -8,7 +8,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
 
-namespace game {
+namespace startup {
 namespace {
 using nlohmann::json;
 
@@ -85,4 +85,4 @@ AdvertSettings AdvertSettings::Load() {
     return settings;
 }
 
-}  // namespace game
+}  // namespace startup

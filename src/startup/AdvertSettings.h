@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace startup {
 
 // The advert network's ids of this build and how the desktop stand-ins behave.
 // Read from "adverts.json" in the shipped data folder, then from "adverts.json"
@@ -30,4 +30,4 @@ struct AdvertSettings {
     static AdvertSettings Parse(std::string_view text, const std::string& fileName);
 };
 
-}  // namespace game
+}  // namespace startup

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace game {
+namespace startup {
 
 std::optional<int32_t> ParseErrorCode(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -15,4 +15,4 @@ std::optional<int32_t> ParseErrorCode(std::string_view text) {
     return code;
 }
 
-}  // namespace game
+}  // namespace startup

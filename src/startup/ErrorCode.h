@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
-namespace game {
+namespace startup {
 
 // A plug-in's error code, sent as decimal text: an optional sign and digits,
 // with blanks around them allowed; nothing when the text is anything else or
 // does not fit in 32 bits.
 std::optional<int32_t> ParseErrorCode(std::string_view text);
 
-}  // namespace game
+}  // namespace startup

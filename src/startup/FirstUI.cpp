@@ -12,7 +12,7 @@
 #include "state/GetCurrTime.h"
 #include "state/GlobalManager.h"
 
-namespace game {
+namespace startup {
 namespace {
 constexpr const char* kChinese = "Chinese (Simplified) (zh)";
 constexpr const char* kEnglish = "English (en)";
@@ -27,7 +27,7 @@ T& Need(engine::SceneObject& o, const char* what) {
 void FirstUI::OnStart() {
     GetWorld().GetTime().targetFrameRate = 60;
     auto self = WeakSelf<FirstUI>();
-    auto& global = GlobalManager::Instance();
+    auto& global = game::GlobalManager::Instance();
     global.LoadSeccessEvent.Subscribe(self, &FirstUI::LoadSeccess);
     global.LoadFailEvent.Subscribe(self, &FirstUI::LoadFail);
     global.LoginDateEvent.Subscribe(self, &FirstUI::LoginSeccess);
@@ -41,7 +41,7 @@ void FirstUI::OnStart() {
 
 void FirstUI::OnDestroy() {
     auto self = WeakSelf<FirstUI>();
-    auto& global = GlobalManager::Instance();
+    auto& global = game::GlobalManager::Instance();
     global.LoadSeccessEvent.Unsubscribe(self, &FirstUI::LoadSeccess);
     global.LoadFailEvent.Unsubscribe(self, &FirstUI::LoadFail);
     global.LoginDateEvent.Unsubscribe(self, &FirstUI::LoginSeccess);
@@ -72,7 +72,7 @@ void FirstUI::ClosePriviteContract() { ShowChild("PrivateContract", false); }
 
 void FirstUI::StartInit() {
     initStarted = true;
-    GlobalManager::Instance().InitWeeklyTasks();
+    game::GlobalManager::Instance().InitWeeklyTasks();
     // The string tables are loaded with the game, so the locales are ready at once.
     InitializeCompleted();
 }
@@ -86,7 +86,7 @@ void FirstUI::InitializeCompleted() {
         engine::Localization::SetLocale(kChinese);
     else if (available(kEnglish))
         engine::Localization::SetLocale(kEnglish);
-    GlobalManager::Instance().Load();
+    game::GlobalManager::Instance().Load();
     StartCoroutine(ProgressDelay());
 }
 
@@ -118,7 +118,7 @@ void FirstUI::LoadFail(const std::string& msg) {
 void FirstUI::LoginFailed(int32_t errorCode) {
     // Advert failures after the log-in are not the start-up's business.
     if (initStarted) return;
-    OfferRetry(OpenNetFailedWindow(Object().Root(), errorCode), &FirstUI::RetryLogin);
+    OfferRetry(game::OpenNetFailedWindow(Object().Root(), errorCode), &FirstUI::RetryLogin);
 }
 
 void FirstUI::RetryLogin() { Login().UserLogin(); }
@@ -140,4 +140,4 @@ void FirstUI::OfferRetry(engine::SceneObject& window, void (FirstUI::*step)()) {
     Need<engine::UIButton>(quit, "UIButton").AddListener([self] { self->QuitGame(); });
 }
 
-}  // namespace game
+}  // namespace startup

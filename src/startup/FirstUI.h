@@ -9,7 +9,7 @@ namespace engine {
 class UISlider;
 }
 
-namespace game {
+namespace startup {
 
 class XiaoMiLogin;
 
@@ -63,4 +63,4 @@ private:
     bool initStarted = false;  // the log-in has succeeded in this scene
 };
 
-}  // namespace game
+}  // namespace startup

@@ -7,7 +7,7 @@
 #include "startup/FirstUI.h"
 #include "state/GlobalManager.h"
 
-namespace game {
+namespace startup {
 using engine::JavaArg;
 using engine::JavaBridge;
 
@@ -46,7 +46,7 @@ void XiaoMiLogin::FailedLog(const std::string& errorCode) {
         engine::Log::Write("FailedLog: \"" + errorCode + "\" is not an error code; ignored");
         return;
     }
-    GlobalManager::Instance().SendAdLoadFailedEvent(*code);
+    game::GlobalManager::Instance().SendAdLoadFailedEvent(*code);
     engine::Log::Write(errorCode);
 }
 
@@ -60,4 +60,4 @@ bool XiaoMiLogin::OnMessage(std::string_view message, const std::string& argumen
     return true;
 }
 
-}  // namespace game
+}  // namespace startup

@@ -6,7 +6,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
-namespace game {
+namespace startup {
 
 // The bridge to the app store's log-in plug-in: passes on the player's agreement
 // to the privacy terms, asks for the log-in and the store's exit procedure, and
@@ -38,4 +38,4 @@ private:
     engine::Task LoginSeccessIE();
 };
 
-}  // namespace game
+}  // namespace startup

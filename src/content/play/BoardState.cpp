@@ -173,7 +173,7 @@ json OpenWindows(engine::World& world) {
     if (SceneObject* canvas = world.Find("Canvas"))
         for (SceneObject* c : canvas->Children())
             if (!c->IsDestroyed() && c->ActiveSelf() && c->Name().ends_with("_Massage")) open.push_back(c->Name());
-    if (auto* start = world.FindComponent<game::FirstUI>())
+    if (auto* start = world.FindComponent<startup::FirstUI>())
         for (const char* name : {"UserPrivite", "PrivateContract", "Win_Massage"})
             if (SceneObject* w = start->Object().Find(name); w && w->ActiveSelf()) open.push_back(name);
     if (SceneObject* advert = world.Find(engine::AdvertStandIn::kObjectName); advert && !advert->IsDestroyed())
@@ -232,7 +232,7 @@ json Hud(const SceneObject& hud) {
 
 // The start-up screen's bar, while it is shown.
 json StartProgress(engine::World& world) {
-    auto* start = world.FindComponent<game::FirstUI>();
+    auto* start = world.FindComponent<startup::FirstUI>();
     SceneObject* bar = start ? start->Object().Find("Progress") : nullptr;
     auto* slider = bar ? bar->GetComponent<engine::UISlider>() : nullptr;
     return slider ? json(slider->value) : json(nullptr);

@@ -21,7 +21,7 @@ std::string LevelsFolder(const SessionOptions& o) {
 }
 
 engine::DesktopBridgeOptions DesktopOptions() {
-    const auto settings = game::AdvertSettings::Load().desktop;
+    const auto settings = startup::AdvertSettings::Load().desktop;
     return {.loginReceiver = kLoginObject,
             .advertReceiver = kAdvertObject,
             .loginSeconds = settings.login_seconds,

@@ -42,7 +42,7 @@ SceneObject& ProgressBar(World& w, SceneObject& parent) {
     return track.Object();
 }
 
-void PrivacyWindows(World& w, SceneObject& parent, game::FirstUI* first) {
+void PrivacyWindows(World& w, SceneObject& parent, startup::FirstUI* first) {
     SceneObject& agreement = ui::Window(w, &parent, "UserPrivite", {940, 1180});
     SceneObject& panel = agreement.Require("Window");
     ui::Text(w, &panel, "Title", {.position = {0, 460}, .size = {840, 120}}, L("Privacy_Title"), 72, kInk);
@@ -80,7 +80,7 @@ void BuildStartScene(World& w) {
     SceneObject& canvas = w.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     SceneObject& screen = ui::Node(w, &canvas, "FirstUI", ui::kFill);
-    auto& first = screen.AddComponent<game::FirstUI>();
+    auto& first = screen.AddComponent<startup::FirstUI>();
     screen.AddComponent<game::GetCurrTime>();
     ui::Text(w, &screen, "Title", {.position = {0, 420}, .size = {1000, 200}}, L("Start_Title"), 110, kInk);
     ProgressBar(w, screen);
@@ -89,7 +89,7 @@ void BuildStartScene(World& w) {
     MessageWindow(w, screen);
 
     SceneObject& login = w.CreateObject(kLoginObject);
-    login.AddComponent<game::XiaoMiLogin>().firstUIOBJ = screen.Ref();
+    login.AddComponent<startup::XiaoMiLogin>().firstUIOBJ = screen.Ref();
     first.XiaomiLoginOBJ = login.Ref();
 }
 
