@@ -41,7 +41,7 @@ void ReadDesktop(const json& object, AdvertSettings::Desktop& d, const std::stri
         const std::string path = "desktop." + name;
         if (name == "login_seconds") ReadNumber(value, d.login_seconds, 0, 10, fileName, path);
         else if (name == "login_fail_code") ReadNumber(value, d.login_fail_code, INT32_MIN, INT32_MAX, fileName, path);
-        else if (name == "advert_seconds") ReadNumber(value, d.advert_seconds, 1, 60, fileName, path);
+        else if (name == "advert_seconds") ReadNumber(value, d.advert_seconds, 0, 60, fileName, path);
         else if (name == "advert_fail_code") ReadNumber(value, d.advert_fail_code, INT32_MIN, INT32_MAX, fileName, path);
         else Problem(fileName, fmt::format("unknown member \"{}\" ignored", path));
     }

@@ -16,7 +16,7 @@ struct AdvertSettings {
     struct Desktop {
         double login_seconds = 0.5;  // 0 to 10
         int login_fail_code = 0;     // not 0: the stand-in log-in fails with it
-        int advert_seconds = 5;      // 1 to 60
+        int advert_seconds = 5;      // 0 to 60; 0 skips the stand-in advert as if it were watched
         int advert_fail_code = 0;    // not 0: every stand-in rewarded advert fails with it
     } desktop;
 

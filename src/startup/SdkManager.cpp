@@ -1,26 +1,47 @@
 #include "startup/SdkManager.h"
 
-#include <charconv>
-
+#include "engine/bridge/JavaBridge.h"
 #include "engine/io/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "startup/AdvertSettings.h"
+#include "startup/ErrorCode.h"
 #include "state/GlobalManager.h"
 
 namespace startup {
+using engine::JavaArg;
+using engine::JavaBridge;
+
 namespace {
-// The ids are settings of each build; this text is no working id.
-constexpr const char* kPlaceholderId = "0";
+const char* PluginClass(SdkTypeState type) {
+    return type == SdkTypeState::XiaoMi ? "com.pelmark.xiaomilibrary.MainActivity" : "com.vardo.mylibrary.MainActivity";
+}
 }  // namespace
 
-SdkManager::SdkManager()
-    : app_ID(kPlaceholderId),
-      app_Key(kPlaceholderId),
-      banner_ID(kPlaceholderId),
-      reward_ID(kPlaceholderId),
-      interstitialAd_ID(kPlaceholderId) {}
+// The ids are settings of each build (data/adverts.json), never built in.
+SdkManager::SdkManager() {
+    const AdvertSettings settings = AdvertSettings::Load();
+    app_ID = settings.app_ID;
+    app_Key = settings.app_Key;
+    banner_ID = settings.banner_ID;
+    reward_ID = settings.reward_ID;
+    interstitialAd_ID = settings.interstitialAd_ID;
+}
 
 void SdkManager::OnStart() {
+    auto& global = game::GlobalManager::Instance();
+    if (global.javaObject) {
+        javaObject = global.javaObject;
+    } else {
+        // The plug-in is made and initialised once per process; later scenes reuse it.
+        auto& bridge = JavaBridge::Get();
+        javaObject = bridge.NewObject(PluginClass(sdkType));
+        auto activity = bridge.CurrentActivity();
+        auto context = bridge.ApplicationContext(activity);
+        bridge.Call(javaObject, "init",
+                    {JavaArg::Text(app_ID), JavaArg::Text(app_Key), JavaArg::Context(context), JavaArg::Activity(activity)});
+        global.javaObject = javaObject;
+    }
     const std::string& scene = GetWorld().ActiveScene();
     if (scene == "MainScene" || scene == "GameScene") HideBannerAd();
 }
@@ -42,11 +63,12 @@ void SdkManager::GetReward(const std::string& msg) {
 }
 
 void SdkManager::FailedLog(const std::string& errorCode) {
-    int32_t code = 0;
-    const char* end = errorCode.data() + errorCode.size();
-    const auto [at, error] = std::from_chars(errorCode.data(), end, code);
-    // Only a whole decimal number is a failure code; anything else is left alone.
-    if (error == std::errc() && at == end) game::GlobalManager::Instance().SendAdLoadFailedEvent(code);
+    const auto code = ParseErrorCode(errorCode);
+    if (!code) {
+        engine::Log::Write("FailedLog: \"" + errorCode + "\" is not an error code; ignored");
+        return;
+    }
+    game::GlobalManager::Instance().SendAdLoadFailedEvent(*code);
     engine::Log::Write(errorCode);
 }
 
@@ -61,10 +83,10 @@ bool SdkManager::OnMessage(std::string_view message, const std::string& argument
     return true;
 }
 
-void SdkManager::CallPlugin(std::string_view method, const std::vector<std::string>& /*arguments*/) {
-    // Desktop has no advert plug-in: the call is logged and a rewarded advert is watched at once.
-    engine::Log::Write("advert plug-in absent: " + std::string(method));
-    if (method == "CreateRewardAD") Object().SendMessage("GetReward", "rewarded advert skipped on desktop");
+void SdkManager::CallPlugin(std::string_view method, const std::vector<std::string>& arguments) {
+    std::vector<JavaArg> args;
+    for (const auto& text : arguments) args.push_back(JavaArg::Text(text));
+    JavaBridge::Get().Call(javaObject, std::string(method), args);
 }
 
 }  // namespace startup

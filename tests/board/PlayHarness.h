@@ -39,6 +39,8 @@ public:
         options.session.levelFile = levelFile;
         options.session.seed = seed;
         options.session.dataDir = data.path.string();
+        // Rewarded adverts count as watched at once, so a press settles within its frame.
+        std::ofstream(data.path / "adverts.json") << R"({"desktop": {"advert_seconds": 0}})";
         player = std::make_unique<content::ScriptedPlayer>(options, out);
     }
 

@@ -119,7 +119,7 @@ TEST_P(ItemPress, SpendsOneFromStockOrPaysThroughAnAdvert) {
 
     EXPECT_EQ(Global().*c.stock, std::max(c.before - 1, 0)) << "an advert grants the effect, not stock";
     EXPECT_EQ(TaskCount(c.task), taskBefore + 1) << "the use counts for the weekly task either way";
-    EXPECT_EQ(LoggedCount(run, "advert plug-in absent: CreateRewardAD"), c.before > 0 ? 0 : 1);
+    EXPECT_EQ(LoggedCount(run, "advert stand-in: CreateRewardAD"), c.before > 0 ? 0 : 1);
     EXPECT_EQ(after["hud"]["badges"][c.button], c.before > 1 ? json("x" + std::to_string(c.before - 1)) : json());
     const std::string item = c.button;
     if (item == "Item_AddOutPoint") {
@@ -263,7 +263,7 @@ TEST(Hud, AnUnlockButtonOpensExactlyItsBoxPosition) {
     std::vector<int> positions;
     for (auto& b : state["boxes"]) positions.push_back(b["pos"]);
     EXPECT_EQ(positions, (std::vector<int>{0, 1, 3}));
-    EXPECT_TRUE(run.Logged("advert plug-in absent: CreateRewardAD")) << "an advert paid for it";
+    EXPECT_TRUE(run.Logged("advert stand-in: CreateRewardAD")) << "an advert paid for it";
 }
 
 TEST(Hud, SwitchesShowOneButtonAndChangeTheSetting) {

@@ -81,5 +81,7 @@ TEST(Advert, TheTurntableIsPaidByAMessageToItsWindow) {
     sdk.turntableUI = window.Ref();
     world.Step();
     sdk.Btn_Turntable();
+    EXPECT_EQ(turntable.spins, 0) << "nothing before the plug-in reports the reward";
+    advert.SendMessage("GetReward", "watched");
     EXPECT_EQ(turntable.spins, 1);
 }

@@ -41,14 +41,15 @@ public:
     std::filesystem::path path;
 };
 
-// The desktop bridge, with every call written down as "Class.method".
+// The desktop bridge, with every call to the store log-in plug-in written down.
 class RecordingBridge final : public engine::JavaBridge {
 public:
+    static constexpr const char* kStore = "com.pelmark.xiaomilibrary.MainActivity";
     explicit RecordingBridge(std::shared_ptr<engine::JavaBridge> real) : inner(std::move(real)) {}
-    std::vector<std::string> calls;
+    std::vector<std::string> calls;  // "new" and the methods called, in order
 
     std::shared_ptr<engine::JavaObject> NewObject(const std::string& className) override {
-        calls.push_back("new " + className);
+        if (className == kStore) calls.push_back("new");
         return inner->NewObject(className);
     }
     std::shared_ptr<engine::JavaObject> CurrentActivity() override { return inner->CurrentActivity(); }
@@ -57,7 +58,7 @@ public:
     }
     void Call(const std::shared_ptr<engine::JavaObject>& object, const std::string& method,
               const std::vector<engine::JavaArg>& args) override {
-        calls.push_back(method);
+        if (object && object->ClassName() == kStore) calls.push_back(method);
         inner->Call(object, method, args);
     }
     size_t Count(const std::string& method) const { return size_t(std::count(calls.begin(), calls.end(), method)); }

@@ -35,7 +35,7 @@ TEST_F(StartUpTest, FirstStartAsksForAgreementThenLogsInOnceAndSetsFirstPlayBefo
     game::GlobalManager::Instance().LoadSeccessEvent.Subscribe<LoadProbe>(probe, &LoadProbe::OnLoad);
     Press(kAgree);
     EXPECT_FALSE(Shown("Canvas/FirstUI/UserPrivite"));
-    EXPECT_EQ(bridge->calls, (Calls{"new com.pelmark.xiaomilibrary.MainActivity", "UserAgreed", "UserLogin"}));
+    EXPECT_EQ(bridge->calls, (Calls{"new", "UserAgreed", "UserLogin"}));
 
     // The success message comes 0.2 s after the log-in; firstPlay follows 0.1 s later.
     Seconds(0.25);
@@ -58,7 +58,7 @@ TEST_F(StartUpTest, AReturningPlayerIsLoggedInAtOnceWithoutTheAgreement) {
     Start();
     Frames(1);
     EXPECT_FALSE(Shown("Canvas/FirstUI/UserPrivite"));
-    EXPECT_EQ(bridge->calls, (Calls{"new com.pelmark.xiaomilibrary.MainActivity", "UserLogin"}));
+    EXPECT_EQ(bridge->calls, (Calls{"new", "UserLogin"}));
     ASSERT_TRUE(FramesUntil([&] { return Scene() == "GameScene"; }));
     EXPECT_EQ(game::GlobalManager::Instance().nowLogInDay, 1);
 }

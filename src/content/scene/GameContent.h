@@ -11,7 +11,7 @@ void RegisterGameContent(engine::World& world, LevelLibrary& levels);
 // The scene objects the store log-in and advert plug-ins send their messages to.
 inline constexpr const char* kStartScene = "StartScene";
 inline constexpr const char* kLoginObject = "XiaoMiLogin";
-inline constexpr const char* kAdvertObject = "SdkManager";
+inline constexpr const char* kAdvertObject = "ADSdkUI";
 
 void RegisterBoardTemplates(engine::World& world, LevelLibrary& levels);
 void RegisterEffectTemplates(engine::World& world);

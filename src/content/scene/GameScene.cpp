@@ -115,7 +115,7 @@ void BuildGameScene(World& w, const LevelLibrary& levels) {
     SceneObject& backUp = BackUpGroup(w);
     Catcher(w);
     SceneObject& warning = Warning(w);
-    SceneObject& advert = w.CreateObject("ADSdkUI");
+    SceneObject& advert = w.CreateObject(kAdvertObject);
     advert.AddComponent<startup::SdkManager>();
     advert.AddComponent<startup::SdkUI>();
     SceneObject& canvas = w.CreateObject("Canvas");

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "startup/FirstUI.h"
+#include "startup/SdkManager.h"
 #include "startup/XiaoMiLogin.h"
 #include "state/GetCurrTime.h"
 
@@ -88,6 +89,8 @@ void BuildStartScene(World& w) {
     PrivacyWindows(w, screen, &first);
     MessageWindow(w, screen);
 
+    // The advert plug-in is made and initialised here, once per process.
+    w.CreateObject(kAdvertObject).AddComponent<startup::SdkManager>();
     SceneObject& login = w.CreateObject(kLoginObject);
     login.AddComponent<startup::XiaoMiLogin>().firstUIOBJ = screen.Ref();
     first.XiaomiLoginOBJ = login.Ref();

@@ -38,12 +38,17 @@ bool DesktopBridge::CallAdvert(const std::string& method) {
     if (method == "init" || method == "CreateBannerAD" || method == "ShowBannerAD" || method == "HideBannerAD") {
         Log::Write("advert stand-in: " + method);
     } else if (method == "CreateRewardAD") {
+        Log::Write("advert stand-in: " + method);
         if (options.advertFailCode != 0)
             PluginMessages::Post(options.advertReceiver, "FailedLog", std::to_string(options.advertFailCode));
+        else if (options.advertSeconds == 0)
+            PluginMessages::Post(options.advertReceiver, "GetReward", "skipped");
         else
             AdvertStandIn::Show(world, {options.advertReceiver, options.advertSeconds, true, kClosedEarlyCode});
     } else if (method == "CreateInterstitialAD") {
-        AdvertStandIn::Show(world, {options.advertReceiver, options.advertSeconds, false, kClosedEarlyCode});
+        Log::Write("advert stand-in: " + method);
+        if (options.advertSeconds > 0)
+            AdvertStandIn::Show(world, {options.advertReceiver, options.advertSeconds, false, kClosedEarlyCode});
     } else {
         return false;
     }

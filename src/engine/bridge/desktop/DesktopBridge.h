@@ -15,7 +15,7 @@ struct DesktopBridgeOptions {
     std::string advertReceiver;       // object carrying the advert bridge
     double loginSeconds = 0.5;        // how long the stand-in log-in takes
     int loginFailCode = 0;            // not 0: every log-in fails with this code
-    int advertSeconds = 5;            // countdown of the stand-in advert
+    int advertSeconds = 5;            // countdown of the stand-in advert; 0 skips it, as if watched
     int advertFailCode = 0;           // not 0: every rewarded advert fails with this code
 };
 
@@ -26,7 +26,8 @@ struct DesktopBridgeOptions {
 //   adverts: "CreateRewardAD" shows a full-screen stand-in advert with a countdown
 //     and a close button; watched to the end it sends GetReward, closed early
 //     FailedLog with kClosedEarlyCode; with advertFailCode set it fails at once with
-//     that code. "CreateInterstitialAD" shows the same stand-in and sends nothing.
+//     that code; with advertSeconds 0 it counts as watched at once (for tests and
+//     testers). "CreateInterstitialAD" shows the same stand-in and sends nothing.
 //     The banner calls are logged only.
 class DesktopBridge final : public JavaBridge {
 public:
