@@ -225,8 +225,8 @@ TEST(Window, ClickingTheAddItemAndAnUnlockButtonOpensASlotAndABoxPosition) {
     EXPECT_EQ(game.Quit(), 0);
 }
 
-// A first start on a small laptop screen, with a state file that cannot be
-// written: the window fits the screen, the terminal shows only warnings (the
+// A first start of a level on a small laptop screen, with a state file that
+// cannot be written: the window fits the screen, the terminal shows only warnings (the
 // state file's, once), and every line goes to the log in the data folder.
 TEST(Window, FitsTheScreenAndLogsToTheDataFolder) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
@@ -235,8 +235,8 @@ TEST(Window, FitsTheScreenAndLogsToTheDataFolder) {
     fs::create_directories(folder);
     const fs::path terminal = folder / "terminal.txt";
     setenv("SCREWPUZZLE_TIME_URL", "https://127.0.0.1:1", 1);  // nobody answers: a warning
-    std::vector<std::string> args = {SCREW_GAME, "--data-dir", (folder / "data").string(), "--state-file",
-                                     (folder / "missing" / "state.json").string()};
+    std::vector<std::string> args = {SCREW_GAME, "--level", "1", "--data-dir", (folder / "data").string(),
+                                     "--state-file", (folder / "missing" / "state.json").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
