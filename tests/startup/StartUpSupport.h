@@ -104,7 +104,7 @@ public:
     std::atomic<int> requests{0};
 
 private:
-    timeserver::LoopbackHttpsServer server{Certificates()};
+    timeserver::LoopbackServer server{Certificates()};
     int port = 0;
 };
 
