@@ -110,6 +110,7 @@ private:
     // Guide.
     engine::Task InitGuideObj();
     bool GuideAccepts(engine::SceneObject& screw);
+    void HideGuideHint();
 
     bool won = false;
     int pendingSequences = 0;                // board sequences still waiting

@@ -22,7 +22,14 @@ engine::Task GameCtrl::InitGuideObj() {
     overlay.SetSiblingIndex(0);
     overlay.SetLocalPosition({0, 0, 0});
     overlay.SetLocalScale({1, 1, 1});
+    if (!isGuideLevel) HideGuideHint();
     --pendingSequences;
+}
+
+// The overlay stays until the win, but once the guide is over its hint would ask for a tap on nothing.
+void GameCtrl::HideGuideHint() {
+    if (SceneObject* overlay = guideUI.Get())
+        if (SceneObject* hint = overlay->Find("Text")) hint->SetActive(false);
 }
 
 bool GameCtrl::GuideAccepts(SceneObject& screw) {
@@ -32,6 +39,7 @@ bool GameCtrl::GuideAccepts(SceneObject& screw) {
     if (guideClickNum == 3) {
         isGuideLevel = false;
         if (auto* pointer = guideObject.Get()) pointer->Destroy();
+        HideGuideHint();
     } else if (auto* pointer = guideObject.Get()) {
         pointer->SetPosition(screwList[size_t(guideClickNum)]->Position());
     }

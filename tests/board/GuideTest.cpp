@@ -48,7 +48,9 @@ TEST(Guide, OnlyThePointedScrewMayBeTappedForTheFirstThreeTaps) {
     }
     run.Do("frames 1");
     EXPECT_EQ(run.World().Find("Guide"), nullptr) << "the pointer goes with the third tap";
-    EXPECT_NE(run.World().Find("Canvas/GameUI/GuideUI"), nullptr) << "the overlay stays";
+    const engine::SceneObject* overlay = run.World().Find("Canvas/GameUI/GuideUI");
+    ASSERT_NE(overlay, nullptr) << "the overlay stays";
+    EXPECT_FALSE(overlay->Require("Text").ActiveSelf()) << "without the hint that asks for the pointed screw";
 }
 
 TEST(Guide, LevelOnePlaysThroughToTheWin) {

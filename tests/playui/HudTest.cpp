@@ -3,12 +3,15 @@
 // restart and the end screen past the last level.
 #include <gtest/gtest.h>
 
+#include "board/GameCtrl.h"
 #include "board/PlayHarness.h"
 #include "engine/io/Haptics.h"
 #include "engine/io/Localization.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/WindowOpenAnimation.h"
 #include "state/GlobalManager.h"
 
 namespace {
@@ -335,4 +338,93 @@ TEST(Hud, PastTheLastLevelOnlyTheEndScreenShowsAndLeadsToTheMenu) {
     EXPECT_EQ(run.World().ActiveScene(), "MainScene");
     run.Do("press Canvas/MainUI/Button_Play\nframes 1");
     EXPECT_EQ(run.World().ActiveScene(), "GameScene") << "the stand-in menu leads back to play";
+}
+
+TEST(Hud, HoldsEveryPartOfItsLayoutOnTheScreen) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    const engine::SceneObject& hud = *run.World().Find("Canvas/GameUI");
+    struct Part {
+        const char* path;
+        bool animated;
+    };
+    const Part parts[] = {{"Top_ButtonGroup/LevelText", false},
+                          {"Top_ButtonGroup/Button_Option/TipMark", false},
+                          {"Progress", false},
+                          {"Progress/Image", true},
+                          {"Progress/Image/LightImage", false},
+                          {"Bottom_ButtonGroup/Item_AddOutPoint/Video", false},
+                          {"Bottom_ButtonGroup/Item_AddOutPoint/ItemNum/Text", false},
+                          {"Bottom_ButtonGroup/Item_DestroyPlane/ItemNum/Text", false},
+                          {"Bottom_ButtonGroup/Item_ClearOutPoint/ItemNum/Text", false},
+                          {"Button_UnlockBox_2", false},
+                          {"Button_UnlockBox_3", false},
+                          {"Win_Success/Window", true},
+                          {"Win_Lose/Window", true},
+                          {"Win_Lose/Window/Title/Line", true},
+                          {"Win_Lose/Window/Title/Circle", true},
+                          {"Win_Lose/Window/Mask/Text", true},
+                          {"Win_DestroyPlaneTip", true},
+                          {"Win_Option/Window", true},
+                          {"Win_Option/Window/TipMark", false},
+                          {"Win_SetBG/Window", true}};
+    for (const Part& part : parts) {
+        const engine::SceneObject* o = hud.Find(part.path);
+        ASSERT_NE(o, nullptr) << part.path;
+        const bool animated = o->GetComponent<engine::Animator>() || o->GetComponent<engine::WindowOpenAnimation>();
+        if (part.animated) {
+            EXPECT_TRUE(animated) << part.path << " carries an animation";
+        }
+    }
+    for (const char* row : {"Music", "Sound", "Shake"})
+        for (const char* button : {"Button_On", "Button_Off"})
+            EXPECT_NE(hud.Find(std::string("Win_Option/Window/") + row + "/" + button), nullptr) << row << button;
+    const auto* kid = hud.Require("Win_Lose/Window/Mask/KidAni").GetComponent<engine::Animator>();
+    ASSERT_NE(kid, nullptr);
+    EXPECT_TRUE(kid->HasState("KidAni"));
+
+    // Every button shown now lies on the portrait screen, and none covers another.
+    const engine::Vec2 screen = run.World().ScreenSize();
+    std::vector<std::pair<std::string, engine::Rect>> shown;
+    for (auto& [path, centre] : run.State()["hud"]["buttons"].items()) {
+        const engine::Rect r = hud.Require(path).GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y) << path;
+        for (auto& [other, o] : shown)
+            EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height)
+                << path << " overlaps " << other;
+        shown.push_back({path, r});
+    }
+    // The unlock buttons stand over the box positions they open.
+    auto* ctrl = run.World().FindComponent<board::GameCtrl>();
+    for (int position : {2, 3}) {
+        const engine::Vec3 button = engine::ui::WorldPoint(hud.Require("Button_UnlockBox_" + std::to_string(position)));
+        const engine::Vec3 box = ctrl->boxPosGroup.Get()->Child(position)->Position();
+        EXPECT_NEAR(button.x, box.x, 0.05f) << position;
+        EXPECT_NEAR(button.y, box.y, 0.05f) << position;
+    }
+}
+
+TEST(Hud, TheLoseWindowOpensWithItsAnimationsAndSettlesInPlace) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    FillOutPoints(run, 4);
+    const json state = run.State();
+    std::vector<std::string> boxed;
+    for (auto& b : state["boxes"]) boxed.push_back(b["color"]);
+    ASSERT_TRUE(run.TapFirstFree([&](const json& s) {
+        return std::find(boxed.begin(), boxed.end(), s["color"].get<std::string>()) == boxed.end();
+    }));
+    for (int frame = 0; frame < 120 && !run.State()["lost"].get<bool>(); ++frame) run.Do("frames 1");
+    ASSERT_TRUE(run.State()["lost"]);
+    run.Do("frames 2");
+    const engine::SceneObject& lose = *run.World().Find("Canvas/GameUI/Win_Lose/Window");
+    auto textAlpha = [&] { return lose.Require("Mask/Text").GetComponent<engine::UIText>()->color.a; };
+    EXPECT_LT(lose.Require("Title/Line").LocalScale().x, 0.9f) << "the rule grows";
+    EXPECT_LT(lose.Require("Title/Circle").LocalScale().x, 0.9f) << "the dot pops";
+    EXPECT_LT(textAlpha(), 0.9f) << "the message fades in";
+    EXPECT_EQ(lose.Require("Mask/KidAni").GetComponent<engine::Animator>()->CurrentState(), "KidAni");
+    run.Do("wait 1");
+    EXPECT_FLOAT_EQ(lose.Require("Title/Line").LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(lose.Require("Title/Circle").LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(textAlpha(), 1);
 }

@@ -30,10 +30,11 @@ constexpr Burst kBursts[] = {
 };
 
 // Fireworks: three rings of colour from one point, the faster ones smaller.
+// Deep colours, so they still show on the window's cream panel.
 constexpr Burst kFireWorkRings[] = {
-    {"Gold", {1, 0.8f, 0.3f, 1}, 30, 1.0f, 4.4f, 0.24f, -2.5f},
-    {"Pink", {1, 0.45f, 0.6f, 1}, 22, 0.9f, 3.2f, 0.28f, -2.5f},
-    {"Blue", {0.45f, 0.75f, 1, 1}, 16, 0.8f, 2.0f, 0.32f, -2.5f},
+    {"Gold", {1, 0.62f, 0.05f, 1}, 34, 1.1f, 4.6f, 0.34f, 3},
+    {"Pink", {0.95f, 0.22f, 0.5f, 1}, 26, 1.0f, 3.4f, 0.38f, 3},
+    {"Blue", {0.2f, 0.5f, 1, 1}, 18, 0.9f, 2.1f, 0.42f, 3},
 };
 
 engine::ParticleSystem& AddBurst(SceneObject& o, const Burst& b) {
@@ -63,7 +64,7 @@ void RegisterEffectTemplates(World& world) {
     world.RegisterTemplate("Prefab/FX/FireWorkFX", [](World& w) -> SceneObject& {
         SceneObject& o = w.CreateObject("FireWorkFX");
         for (const Burst& ring : kFireWorkRings) AddBurst(w.CreateObject(ring.path, &o), ring);
-        RemoveAfter(o, 1.3f);
+        RemoveAfter(o, 1.4f);
         return o;
     });
     for (const char* name : kSounds) {

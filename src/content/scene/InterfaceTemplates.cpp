@@ -43,7 +43,9 @@ void RegisterInterfaceTemplates(World& world) {
     world.RegisterTemplate("Prefab/UI/Warning_Massage", BuildWarning);
     world.RegisterTemplate("Prefab/UI/GuideUI", [](World& w) -> SceneObject& {
         SceneObject& root = ui::Node(w, nullptr, "GuideUI", ui::kFill);
-        auto& hint = ui::Text(w, &root, "Text", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 120}}, L("Guide_Text"), 56, {0.22f, 0.2f, 0.32f, 1});
+        // Wide enough for the hint on one line.
+        auto& hint = ui::Text(w, &root, "Text", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {1040, 120}}, L("Guide_Text"), 52,
+                              {0.22f, 0.2f, 0.32f, 1});
         hint.raycastTarget = false;
         return root;
     });

@@ -1,5 +1,8 @@
 #include "content/scene/PlayHud.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/scene/Layout.h"
 #include "content/scene/UiBuild.h"
 #include "effects/FireWorkTrigger.h"
@@ -7,6 +10,7 @@
 #include "effects/FpsToggle.h"
 #include "engine/io/Localization.h"
 #include "engine/scene/Animator.h"
+#include "engine/tween/Ease.h"
 #include "playui/GameUI.h"
 #include "startup/SdkUI.h"
 
@@ -18,6 +22,7 @@ namespace {
 constexpr engine::Color kInk{0.22f, 0.2f, 0.32f, 1};
 constexpr engine::Color kBadge{0.91f, 0.2f, 0.25f, 1};
 constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr engine::Color kRule{0.85f, 0.45f, 0.35f, 1};
 
 std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
 
@@ -34,6 +39,15 @@ engine::UIButton& IconButton(World& w, SceneObject* parent, const char* name, fl
                               "Texture/UI/Button-Blue");
     ui::Text(w, &button.Object(), "Icon", {.position = {0, 4}, .size = {112, 112}}, symbol, 62, kWhite);
     return button;
+}
+
+// An animation that plays once when restarted: pose(object, k) with k from 0 to 1.
+void OneShot(SceneObject& o, const char* name, float seconds, std::function<void(SceneObject&, float)> pose) {
+    engine::AnimationState state{.name = name, .length = seconds};
+    state.pose = [seconds, pose = std::move(pose)](SceneObject& target, float t) {
+        pose(target, std::clamp(t / seconds, 0.0f, 1.0f));
+    };
+    o.AddComponent<engine::Animator>().AddState(std::move(state));
 }
 
 void TipMark(World& w, SceneObject* parent, engine::Vec2 at) {
@@ -54,6 +68,11 @@ void TopRow(World& w, SceneObject& hud, playui::GameUI* g) {
     SceneObject& picture = ui::Image(w, &progress.Object(), "Image", {.position = {135, 0}, .size = {110, 110}}, "",
                                      {0.55f, 0.55f, 0.6f, 0.7f}).Object();
     ui::Image(w, &picture, "LightImage", ui::kFill, "").fillAmount = 0;
+    // The picture swells a little each time more of it lights up.
+    OneShot(picture, "Bump", 0.3f, [](SceneObject& o, float k) {
+        const float s = 1 + 0.18f * std::sin(k * 3.14159265f);
+        o.SetLocalScale({s, s, 1});
+    });
 }
 
 SceneObject& StockBadge(World& w, SceneObject* item) {
@@ -158,21 +177,41 @@ void SuccessWindow(World& w, SceneObject& hud, playui::GameUI* g) {
     success.SetActive(false);
 }
 
+// The lose title is underlined by a rule that grows out from a dot in its middle;
+// a sad face bobs over the message, which rises into place.
 void LoseWindow(World& w, SceneObject& hud, playui::GameUI* g, startup::SdkUI* sdk) {
-    SceneObject& lose = ui::Window(w, &hud, "Win_Lose", {860, 860});
+    SceneObject& lose = ui::Window(w, &hud, "Win_Lose", {860, 960});
     SceneObject& panel = lose.Require("Window");
-    SceneObject& title = ui::Node(w, &panel, "Title", {.position = {0, 300}, .size = {760, 140}});
+    SceneObject& title = ui::Node(w, &panel, "Title", {.position = {0, 360}, .size = {760, 130}});
     ui::Text(w, &title, "Label", ui::kFill, L("Lose_Title"), 76, kInk);
-    ui::Node(w, &title, "Line", {.position = {0, -80}, .size = {500, 8}});
-    ui::Node(w, &title, "Circle", {.size = {10, 10}});
-    SceneObject& mask = ui::Node(w, &panel, "Mask", {.position = {0, 80}, .size = {720, 240}});
-    ui::Text(w, &mask, "Text", ui::kFill, "", 48, kInk);
-    ui::Node(w, &mask, "KidAni", {.size = {10, 10}}).AddComponent<engine::Animator>();
-    auto& revive = ui::Button(w, &panel, "Button_Revive", {.position = {0, -140}, .size = {520, 140}},
+    SceneObject& line = ui::Image(w, &title, "Line", {.position = {0, -78}, .size = {520, 8}}, "", kRule).Object();
+    OneShot(line, "Grow", 0.45f, [](SceneObject& o, float k) {
+        o.SetLocalScale({engine::Evaluate(engine::Ease::Default, k), 1, 1});
+    });
+    SceneObject& circle = ui::Image(w, &title, "Circle", {.position = {0, -78}, .size = {30, 30}}, "", kRule).Object();
+    OneShot(circle, "Pop", 0.35f, [](SceneObject& o, float k) {
+        const float s = engine::Evaluate(engine::Ease::OutBack, k);
+        o.SetLocalScale({s, s, 1});
+    });
+    SceneObject& mask = ui::Node(w, &panel, "Mask", {.position = {0, 110}, .size = {720, 300}});
+    auto& face = ui::Text(w, &mask, "KidAni", {.position = {0, 85}, .size = {160, 140}}, "\u2639", 120, kRule);
+    face.raycastTarget = false;
+    engine::AnimationState bob{.name = "KidAni", .length = 1.6f, .loop = true};
+    bob.pose = [](SceneObject& o, float t) {
+        o.SetLocalEuler({0, 0, 8 * std::sin(t * 3.927f)});
+        o.SetLocalPosition({0, 85 + 6 * std::sin(t * 7.854f), 0});
+    };
+    face.Object().AddComponent<engine::Animator>().AddState(std::move(bob));
+    auto& text = ui::Text(w, &mask, "Text", {.position = {0, -65}, .size = {720, 170}}, "", 48, kInk);
+    OneShot(text.Object(), "Rise", 0.4f, [](SceneObject& o, float k) {
+        o.SetLocalPosition({0, -65 - 30 * (1 - engine::Evaluate(engine::Ease::Default, k)), 0});
+        o.GetComponent<engine::UIText>()->color.a = k;
+    });
+    auto& revive = ui::Button(w, &panel, "Button_Revive", {.position = {0, -170}, .size = {520, 140}},
                               L("Button_Revive"), [sdk] { sdk->Btn_Revive(); });
     ui::Image(w, &revive.Object(), "Video", {{1, 1}, {1, 1}, {-20, -20}, {64, 64}}, "Texture/UI/Video")
         .raycastTarget = false;
-    ui::Button(w, &panel, "Button_Restart", {.position = {0, -310}, .size = {460, 130}}, L("Button_Restart"),
+    ui::Button(w, &panel, "Button_Restart", {.position = {0, -345}, .size = {460, 130}}, L("Button_Restart"),
                [g] { g->ButtonRestart(); }, "Texture/UI/Button-Blue");
     lose.SetActive(false);
 }
