@@ -2,7 +2,9 @@
 #include "content/scene/GameContent.h"
 #include "content/scene/UiBuild.h"
 #include "effects/CloseWin.h"
+#include "effects/FireWorkTrigger.h"
 #include "engine/io/Localization.h"
+#include "engine/scene/Animator.h"
 
 namespace content {
 using engine::SceneObject;
@@ -51,9 +53,19 @@ void RegisterInterfaceTemplates(World& world) {
     });
     world.RegisterTemplate("Prefab/UI/EndUI", [](World& w) -> SceneObject& {
         SceneObject& root = ui::Window(w, nullptr, "EndUI", {860, 700});
+        // The whole screen: the play screen under it is not set up and must not show through.
+        root.GetComponent<engine::UIImage>()->color = {0.97f, 0.94f, 0.88f, 1};
         SceneObject& panel = root.Require("Window");
-        ui::Text(w, &panel, "Text", {.position = {0, 100}, .size = {760, 300}}, L("End_Text"), 56,
+        ui::Text(w, &panel, "Title", {.position = {0, 220}, .size = {760, 120}}, L("End_Title"), 72,
                  {0.25f, 0.2f, 0.3f, 1});
+        ui::Text(w, &panel, "Text", {.position = {0, 40}, .size = {760, 220}}, L("End_Text"), 52,
+                 {0.25f, 0.2f, 0.3f, 1});
+        // Fireworks over the title, a burst now and then for as long as the screen shows.
+        auto& fireworks = panel.AddComponent<effects::FireWorkTrigger>();
+        fireworks.fireWorkPos = panel.Require("Title").Ref();
+        auto& celebration = panel.AddComponent<engine::Animator>();
+        celebration.AddState({.name = "Celebrate", .length = 2.4f, .events = {{0.4f, "CreateFireWork"}, {1.5f, "CreateFireWork"}}, .loop = true});
+        celebration.playOnStart = true;
         // The back button is the screen's own child: the play screen finds it by that name.
         ui::Button(w, &root, "Button_Back", {.position = {0, -220}, .size = {420, 130}}, L("Button_Back"), nullptr);
         return root;
