@@ -1,6 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -151,4 +153,17 @@ inline int Count(const json& screws, const std::string& where) {
     int n = 0;
     for (auto& s : screws) n += s["where"] == where;
     return n;
+}
+
+// Taps free screws whose colour has no box until `count` wait in the out points.
+inline void FillOutPoints(BoardRun& run, int count) {
+    for (int i = 0; i < count; ++i) {
+        const json state = run.State();
+        std::vector<std::string> boxed;
+        for (auto& b : state["boxes"]) boxed.push_back(b["color"]);
+        ASSERT_TRUE(run.TapFirstFree([&](const json& s) {
+            return std::find(boxed.begin(), boxed.end(), s["color"].get<std::string>()) == boxed.end();
+        })) << "no screw without a box is free";
+        run.Do("settle");
+    }
 }

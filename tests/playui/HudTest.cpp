@@ -38,19 +38,6 @@ int LoggedCount(BoardRun& run, const std::string& text) {
 // 18 free screws in six colours; two of the colours get boxes.
 std::string SixColours(const TempFolder& folder) { return WriteLevel(folder, SideBySide(2, 3, 3), 6); }
 
-// Taps free screws whose colour has no box until `count` wait in the out points.
-void FillOutPoints(BoardRun& run, int count) {
-    for (int i = 0; i < count; ++i) {
-        const json state = run.State();
-        std::vector<std::string> boxed;
-        for (auto& b : state["boxes"]) boxed.push_back(b["color"]);
-        ASSERT_TRUE(run.TapFirstFree([&](const json& s) {
-            return std::find(boxed.begin(), boxed.end(), s["color"].get<std::string>()) == boxed.end();
-        })) << "no screw without a box is free";
-        run.Do("settle");
-    }
-}
-
 bool WindowOpen(const json& state, const std::string& name) {
     for (auto& w : state["windows"])
         if (w == name) return true;

@@ -50,46 +50,73 @@ TEST(SdkManager, ThePlugInIsMadeOnceAndEachStartHidesTheBannerOnlyInPlayAndMenu)
     game::GlobalManager::ResetForTests();
 }
 
-struct WatchCase {
+// What a rewarded advert can change on the play screen.
+json Paid(BoardRun& run) {
+    const json state = run.State();
+    int filled = 0;
+    for (auto& p : state["outPoints"]) filled += !p.is_null();
+    return {{"maxOutPointNum", state["maxOutPointNum"]}, {"choosePlane", state["choosePlane"]},
+            {"limitBoxNum", state["limitBoxNum"]},       {"unlockButtons", state["hud"]["unlockButtons"]},
+            {"filledOutPoints", filled},                 {"lost", state["lost"]}};
+}
+
+// One rewarded advert on the play screen, watched to the end or closed early.
+struct RewardCase {
     const char* name;
+    int filledBefore;    // out points filled first (5 loses the level)
+    const char* button;  // what asks for the advert
     bool closeEarly;
-    int addedOutPoints;
-    bool failureWindow;
+    json paid;           // what changes once the advert has been watched
 };
 
-class StandInAdvertOnThePlayScreen : public ::testing::TestWithParam<WatchCase> {};
+class StandInAdvertOnThePlayScreen : public ::testing::TestWithParam<RewardCase> {};
 
-// An out point paid with an advert: watched, it is added once; closed early,
-// the failure window says so and nothing is added.
-TEST_P(StandInAdvertOnThePlayScreen, PaysOnlyAWatchedAdvertAndOnlyOnce) {
-    const WatchCase& c = GetParam();
+// Each kind pays exactly its own reward, once, and only for a watched advert;
+// closed early, the failure window says so and nothing is paid.
+TEST_P(StandInAdvertOnThePlayScreen, PaysItsOwnRewardOnceAndOnlyWhenWatched) {
+    const RewardCase& c = GetParam();
     TempFolder folder;
     BoardRun run(WriteLevel(folder, SideBySide(2, 3, 3), 6));
     engine::JavaBridge::Install(std::make_shared<engine::DesktopBridge>(
         run.World(), engine::DesktopBridgeOptions{.advertReceiver = "ADSdkUI", .advertSeconds = 2}));
-    game::GlobalManager::Instance().addOutPointNum = 0;
+    auto& global = game::GlobalManager::Instance();
+    global.addOutPointNum = global.destroyPlaneNum = global.clearOutPointNum = 0;
     run.Do("wait 1");
-    const int before = run.State()["maxOutPointNum"];
+    FillOutPoints(run, c.filledBefore);
+    const json before = Paid(run);
 
-    run.Do("press Bottom_ButtonGroup/Item_AddOutPoint\nwait 1");
-    json state = run.State();
-    EXPECT_EQ(state["maxOutPointNum"], before) << "nothing while the advert plays";
+    run.Do(std::string("press ") + c.button + "\nwait 1");
+    const json state = run.State();
+    EXPECT_EQ(Paid(run), before) << "nothing while the advert plays";
     EXPECT_NE(std::find(state["windows"].begin(), state["windows"].end(), "AdvertStandIn"), state["windows"].end());
     if (c.closeEarly) run.Do("press AdvertStandIn/Screen/Button_Close");
-    run.Do("wait 3");
+    run.Do("wait 3\nsettle");
 
-    state = run.State();
-    EXPECT_EQ(state["maxOutPointNum"], before + c.addedOutPoints);
+    json expected = before;
+    expected.update(c.paid);
+    EXPECT_EQ(Paid(run), expected);
+    run.Do("wait 3\nsettle");
+    EXPECT_EQ(Paid(run), expected) << "paid once";
     engine::SceneObject* warning = run.World().Find("Canvas/GameUI/Warning_Massage/Window/Text");
-    ASSERT_EQ(warning != nullptr, c.failureWindow);
+    ASSERT_EQ(warning != nullptr, c.closeEarly);
     if (warning) {
         EXPECT_TRUE(warning->GetComponent<engine::UIText>()->text.ends_with("Error Code:1"));
     }
+    engine::JavaBridge::Install(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adverts, StandInAdvertOnThePlayScreen,
-                         ::testing::Values(WatchCase{"Watched", false, 1, false},
-                                           WatchCase{"ClosedEarly", true, 0, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Adverts, StandInAdvertOnThePlayScreen,
+    ::testing::Values(
+        RewardCase{"AddOutPoint", 0, "Bottom_ButtonGroup/Item_AddOutPoint", false, {{"maxOutPointNum", 6}}},
+        RewardCase{"DestroyPlane", 0, "Bottom_ButtonGroup/Item_DestroyPlane", false, {{"choosePlane", true}}},
+        RewardCase{"ClearOutPoint", 2, "Bottom_ButtonGroup/Item_ClearOutPoint", false, {{"filledOutPoints", 0}}},
+        RewardCase{"UnlockBox", 0, "Button_UnlockBox_3", false, {{"limitBoxNum", 3}, {"unlockButtons", {2}}}},
+        // The box dealt on the opened position takes the waiting screws of its colour.
+        RewardCase{"Rivive", 5, "Win_Lose/Window/Button_Revive", false,
+                   {{"limitBoxNum", 3}, {"unlockButtons", {3}}, {"lost", false}, {"filledOutPoints", 1}}},
+        RewardCase{"AddOutPointClosedEarly", 0, "Bottom_ButtonGroup/Item_AddOutPoint", true, json::object()},
+        RewardCase{"RiviveClosedEarly", 5, "Win_Lose/Window/Button_Revive", true, json::object()}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
