@@ -8,13 +8,13 @@ namespace startup {
 // Read from "adverts.json" in the shipped data folder, then from "adverts.json"
 // in the player's data folder when there is one there (its members win):
 //   {"app_ID": "", "app_Key": "", "banner_ID": "", "reward_ID": "", "interstitialAd_ID": "",
-//    "desktop": {"login_seconds": 0.5, "login_fail_code": 0, "advert_seconds": 5, "advert_fail_code": 0}}
+//    "desktop": {"login_seconds": 0.2, "login_fail_code": 0, "advert_seconds": 5, "advert_fail_code": 0}}
 // A build for the phone fills in the ids; the desktop game needs none.
 struct AdvertSettings {
     std::string app_ID, app_Key, banner_ID, reward_ID, interstitialAd_ID;
 
     struct Desktop {
-        double login_seconds = 0.5;  // 0 to 10
+        double login_seconds = 0.2;  // 0 to 10
         int login_fail_code = 0;     // not 0: the stand-in log-in fails with it
         int advert_seconds = 5;      // 0 to 60; 0 skips the stand-in advert as if it were watched
         int advert_fail_code = 0;    // not 0: every stand-in rewarded advert fails with it

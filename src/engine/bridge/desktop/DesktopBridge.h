@@ -13,7 +13,7 @@ class World;
 struct DesktopBridgeOptions {
     std::string loginReceiver;        // object carrying the store log-in bridge
     std::string advertReceiver;       // object carrying the advert bridge
-    double loginSeconds = 0.5;        // how long the stand-in log-in takes
+    double loginSeconds = 0.2;        // how long the stand-in log-in takes
     int loginFailCode = 0;            // not 0: every log-in fails with this code
     int advertSeconds = 5;            // countdown of the stand-in advert; 0 skips it, as if watched
     int advertFailCode = 0;           // not 0: every rewarded advert fails with this code
