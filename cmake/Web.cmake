@@ -14,7 +14,9 @@ endforeach()
 # Emscripten's libc++ has coroutines only as <experimental/coroutine>; the
 # compiler takes them from there, the code names them as C++20 does.
 set(SCREW_COMPAT_INCLUDE ${CMAKE_BINARY_DIR}/compat-include)
-file(WRITE ${SCREW_COMPAT_INCLUDE}/coroutine [=[
+# file(CONFIGURE) rewrites a file only when its text changes, so that a new
+# configure run does not rebuild everything.
+file(CONFIGURE OUTPUT ${SCREW_COMPAT_INCLUDE}/coroutine @ONLY CONTENT [=[
 #pragma once
 #include <experimental/coroutine>
 namespace std {
@@ -44,7 +46,8 @@ if(NOT TARGET SDL2::SDL2)
 endif()
 # What SDL's own JavaScript calls (Emscripten's SDL2 port would add them); in a
 # file, because the build tools would each rewrite the "$" of their names.
-file(WRITE ${CMAKE_BINARY_DIR}/sdl-js-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sdl-js-functions.json @ONLY
+  CONTENT "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_link_options(-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-js-functions.json)
 
 # The game throws and catches (bad level files, missing art): keep C++ exceptions.

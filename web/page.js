@@ -8,17 +8,22 @@
   var stateFile = '/tmp/screwpuzzle-state.json';
   var query = new URLSearchParams(location.search);
 
+  // Files finished in the data folder, and how many of them storage holds.
+  var finished = 0, stored = 0;
   var syncing = false, syncAgain = false;
   function persist() {
     if (syncing) { syncAgain = true; return; }
     syncing = true;
+    var covered = finished;
     FS.syncfs(false, function (error) {
       if (error) console.error('screwpuzzle: cannot keep the saved data: ' + error);
+      else stored = covered;
       syncing = false;
-      Module.savedAt = performance.now();
       if (syncAgain) { syncAgain = false; persist(); }
     });
   }
+  // True once every file the game has finished is in the browser's storage.
+  Module.allStored = function () { return stored === finished; };
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
@@ -34,7 +39,9 @@
     var rename = FS.rename;
     FS.rename = function (from, to) {
       rename(from, to);
-      if (to.indexOf(dataRoot + '/') === 0) persist();
+      if (to.indexOf(dataRoot + '/') !== 0) return;
+      ++finished;
+      persist();
     };
     ENV['SCREWPUZZLE_TIME_URL'] = location.origin;
   });
