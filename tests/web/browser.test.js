@@ -28,7 +28,7 @@ after(async () => {
 async function levelState(page, timeout = 20000) {
   const handle = await page.waitForFunction(() => {
     const s = window.Module && Module.gameState && Module.gameState();
-    return s && s.screws && s.screws.length > 0 && (!s.scene || s.scene === 'GameScene') ? s : null;
+    return s && s.scene === 'GameScene' && s.screws && s.screws.length > 0 ? s : null;
   }, null, { timeout, polling: 50 });
   return handle.jsonValue();
 }
@@ -43,14 +43,14 @@ async function waitForState(page, predicate, what, timeout = 15000) {
   }
 }
 
-// A tap on a screw at the page position its screen point has in the letterboxed canvas.
-async function tapScrew(page, screw) {
+// A tap at the page position that a screen point of the game has in the letterboxed canvas.
+async function tapAt(page, [screenX, screenY]) {
   const box = await page.locator('canvas').boundingBox();
   const ratio = await page.evaluate(() => window.devicePixelRatio);
   const width = Math.min(box.width, (box.height * 9) / 16);
   const height = (width * 16) / 9;
-  const x = box.x + (box.width - width) / 2 + screw.screen[0] / ratio;
-  const y = box.y + (box.height - height) / 2 + screw.screen[1] / ratio;
+  const x = box.x + (box.width - width) / 2 + screenX / ratio;
+  const y = box.y + (box.height - height) / 2 + screenY / ratio;
   await page.mouse.click(x, y);
 }
 
@@ -61,11 +61,20 @@ function pickScrew(state) {
   return free.find(room) || free[0];
 }
 
-// Privacy terms first, when the page opens on the start-up scene.
-async function agreeToTerms(page) {
-  const s = await page.evaluate(() => Module.gameState());
-  if (!s || !s.scene || s.scene === 'GameScene' || !Module.press) return;
-  await page.evaluate(() => Module.press('Agree'));
+const agree = 'UserPrivite/Window/Button_Agree';
+
+// The start-up screen, once it offers the privacy terms, or the play screen when
+// a returning player skips them.
+async function startUpOrLevel(page) {
+  return waitForState(page, (s) => s.scene === 'GameScene' || (s.startButtons && s.startButtons[agree]),
+                      'the privacy terms or a level', 20000);
+}
+
+// The time service's answers that the page fetched from its own address.
+function timeAnswers(page) {
+  const answers = [];
+  page.on('response', (r) => { if (new URL(r.url()).pathname === '/GetCurrTime') answers.push(r.status()); });
+  return answers;
 }
 
 test('a level plays in the browser and its record survives a reload', async () => {
@@ -73,23 +82,28 @@ test('a level plays in the browser and its record survives a reload', async () =
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
-  const opened = Date.now();
+  const answers = timeAnswers(page);
   await page.goto(`${url}/?state`);
   await page.waitForFunction(() => window.Module && Module.firstFrameAt, null, { timeout: 20000 });
-  await page.screenshot({ path: path.join(shots, 'web-startup.png') });
-  await agreeToTerms(page);
-
-  let state = await levelState(page);
-  const levelShownMs = Date.now() - opened;
   const firstFrameMs = await page.evaluate(() => Module.firstFrameAt);
-  console.log(`# first frame ${firstFrameMs.toFixed(0)} ms after navigation; level state seen after ${levelShownMs} ms`);
+  console.log(`# first frame ${firstFrameMs.toFixed(0)} ms after navigation`);
+
+  // A first visit: the privacy terms, agreed to with a tap on their button.
+  let state = await startUpOrLevel(page);
+  assert.strictEqual(state.scene, 'StartScene', 'a first visit opens on the start-up screen');
+  assert.ok(state.windows.includes('UserPrivite'), JSON.stringify(state.windows));
+  await page.screenshot({ path: path.join(shots, 'web-startup.png') });
+  await tapAt(page, state.startButtons[agree]);
+
+  state = await levelState(page);
+  assert.deepStrictEqual(answers.slice(0, 1), [200], 'the start-up asked the time at the page\'s address');
   await page.screenshot({ path: path.join(shots, 'web-level.png') });
   const level = state.level;
 
   // One tap: the screw flies into the box of its colour.
   const first = pickScrew(state);
   assert.ok(first, `a free screw on level ${level}: ${JSON.stringify(state.screws)}`);
-  await tapScrew(page, first);
+  await tapAt(page, first.screen);
   state = await waitForState(page, (s) => s.screws[first.id].where === 'box', `screw ${first.id} in a box`);
   assert.ok(state.boxes.some((b) => b.color === first.color && b.arrived >= 1), JSON.stringify(state.boxes));
 
@@ -97,17 +111,23 @@ test('a level plays in the browser and its record survives a reload', async () =
   for (let taps = 0; !state.won; ++taps) {
     assert.ok(taps < 80, `level ${level} not won after 80 taps: ${JSON.stringify(state)}`);
     const screw = pickScrew(state);
-    if (screw) await tapScrew(page, screw);
+    if (screw) await tapAt(page, screw.screen);
     const before = state.frame;
     state = await waitForState(page, (s) => s.won || s.frame > before + 20, 'the next frames');
     assert.ok(!state.lost, `level ${level} lost: ${JSON.stringify(state)}`);
   }
   state = await waitForState(page, (s) => s.record.nowLevel === level + 1, 'the record of the won level');
   await page.waitForFunction(() => Module.allStored(), null, { timeout: 10000 });
+  await waitForState(page, (s) => s.windows.includes('Win_Success'), 'the success window');
   await page.screenshot({ path: path.join(shots, 'web-won.png') });
 
+  // A returning player goes through the start-up without the terms, to the next level.
+  const reloaded = Date.now();
   await page.reload();
+  state = await startUpOrLevel(page);
+  assert.ok(!state.windows.includes('UserPrivite'), 'the terms were asked again after a reload');
   state = await levelState(page);
+  console.log(`# a level shown ${Date.now() - reloaded} ms after the reload began (start-up included)`);
   assert.strictEqual(state.record.nowLevel, level + 1, 'the record after a reload');
   assert.strictEqual(state.level, level + 1, 'the level played after a reload');
   assert.deepStrictEqual(problems, []);

@@ -180,6 +180,21 @@ json OpenWindows(engine::World& world) {
         open.push_back(advert->Name());
     return open;
 }
+// Every button under `root` that can be pressed now, by its path from `root`, at
+// the centre of its rectangle on the screen.
+json PressableButtons(const SceneObject& root) {
+    json buttons = json::object();
+    for (auto* button : root.GetComponentsInChildren<engine::UIButton>(false)) {
+        const auto* rect = button->Object().GetComponent<engine::RectTransform>();
+        if (!rect || !button->IsActiveAndEnabled() || !button->interactable) continue;
+        std::string path = button->Object().Name();
+        for (const SceneObject* o = button->Object().Parent(); o && o != &root; o = o->Parent()) path = o->Name() + "/" + path;
+        const engine::Rect r = rect->ScreenRect();
+        buttons[path] = {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    return buttons;
+}
+
 bool Shown(const SceneObject& hud, std::string_view path) {
     const SceneObject* o = hud.Find(path);
     return o && o->ActiveSelf();
@@ -205,16 +220,6 @@ json Hud(const SceneObject& hud) {
         const std::string at = std::string("Win_Option/Window/") + row;
         switches[row] = Shown(hud, at + "/Button_On") ? "on" : Shown(hud, at + "/Button_Off") ? "off" : "none";
     }
-    // Every button that can be pressed now, by its path, at the centre of its rectangle on the screen.
-    json buttons = json::object();
-    for (auto* button : hud.GetComponentsInChildren<engine::UIButton>(false)) {
-        const auto* rect = button->Object().GetComponent<engine::RectTransform>();
-        if (!rect || !button->IsActiveAndEnabled() || !button->interactable) continue;
-        std::string path = button->Object().Name();
-        for (const SceneObject* o = button->Object().Parent(); o && o != &hud; o = o->Parent()) path = o->Name() + "/" + path;
-        const engine::Rect r = rect->ScreenRect();
-        buttons[path] = {r.x + r.width / 2, r.y + r.height / 2};
-    }
     json unlock = json::array();
     for (int position : {2, 3})
         if (Shown(hud, "Button_UnlockBox_" + std::to_string(position))) unlock.push_back(position);
@@ -226,7 +231,7 @@ json Hud(const SceneObject& hud) {
              {{"option", Shown(hud, "Top_ButtonGroup/Button_Option/TipMark")},
               {"optionWindow", Shown(hud, "Win_Option/Window/TipMark")}}},
             {"unlockButtons", unlock},
-            {"buttons", buttons},
+            {"buttons", PressableButtons(hud)},
             {"loseText", TextAt(hud, "Win_Lose/Window/Mask/Text")}};
 }
 
@@ -244,6 +249,7 @@ json BoardStateJson(engine::World& world) {
     state["scene"] = world.ActiveScene();
     state["frame"] = world.GetTime().frameCount;
     state["startProgress"] = StartProgress(world);
+    if (auto* start = world.FindComponent<startup::FirstUI>()) state["startButtons"] = PressableButtons(start->Object());
     state["record"] = Record();
     state["windows"] = OpenWindows(world);
     auto* ctrl = world.FindComponent<board::GameCtrl>();
