@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/BoundedJson.h"
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
 
@@ -33,7 +34,7 @@ void ReadNumber(const json& value, T& field, double low, double high, const std:
         field = value.get<T>();
     else
         Problem(fileName, fmt::format("member \"{}\" is {}, not a number from {} to {}; keeping {}", name,
-                                      value.dump(), low, high, field));
+                                      engine::ShortDump(value), low, high, field));
 }
 
 void ReadDesktop(const json& object, AdvertSettings::Desktop& d, const std::string& fileName) {
@@ -49,22 +50,23 @@ void ReadDesktop(const json& object, AdvertSettings::Desktop& d, const std::stri
 }  // namespace
 
 AdvertSettings AdvertSettings::Parse(std::string_view text, const std::string& fileName, AdvertSettings base) {
-    if (text.size() > kMaxFileBytes) {
-        Problem(fileName, fmt::format("larger than {} bytes; ignored", kMaxFileBytes));
+    const engine::ParsedJson parsed = engine::ParseBoundedJson(text, fileName, {kMaxFileBytes, kMaxDepth});
+    if (!parsed) {
+        engine::Log::Write("Advert settings: " + parsed.error + "; ignored");
         return base;
     }
-    const auto document = json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    const json& document = *parsed.value;
+    if (!document.is_object()) {
         Problem(fileName, "not a JSON object; ignored");
         return base;
     }
     for (auto& [name, value] : document.items()) {
         if (name == "desktop") {
             if (value.is_object()) ReadDesktop(value, base.desktop, fileName);
-            else Problem(fileName, fmt::format("member \"desktop\" is {}, not an object; ignored", value.dump()));
+            else Problem(fileName, fmt::format("member \"desktop\" is {}, not an object; ignored", engine::ShortDump(value)));
         } else if (std::string* id = Id(base, name)) {
             if (value.is_string()) *id = value.get<std::string>();
-            else Problem(fileName, fmt::format("member \"{}\" is {}, not a text; ignored", name, value.dump()));
+            else Problem(fileName, fmt::format("member \"{}\" is {}, not a text; ignored", name, engine::ShortDump(value)));
         } else {
             Problem(fileName, fmt::format("unknown member \"{}\" ignored", name));
         }
@@ -80,7 +82,10 @@ AdvertSettings AdvertSettings::Load() {
     AdvertSettings settings;
     for (const std::filesystem::path& folder : {std::filesystem::path(SCREW_DATA_DIR), engine::PersistentData::Get()}) {
         const auto path = folder / "adverts.json";
-        if (auto text = engine::ReadWholeFile(path)) settings = Parse(*text, path.string(), settings);
+        if (!std::filesystem::exists(path)) continue;
+        const engine::BoundedText file = engine::ReadBoundedFile(path, kMaxFileBytes);
+        if (file.text) settings = Parse(*file.text, path.string(), settings);
+        else engine::Log::Write("Advert settings: " + file.error + "; ignored");
     }
     return settings;
 }

@@ -21,10 +21,12 @@ struct AdvertSettings {
     } desktop;
 
     static constexpr size_t kMaxFileBytes = 64 * 1024;
+    static constexpr int kMaxDepth = 4;
 
     static AdvertSettings Load();
     // Members of a settings text over `base`. Problems (bad JSON, a file over
-    // kMaxFileBytes, unknown, mistyped or out-of-range members) are logged naming
+    // kMaxFileBytes or nested deeper than kMaxDepth, a key twice, unknown,
+    // mistyped or out-of-range members) are logged naming
     // `fileName` and the member; those members keep their values from `base`.
     static AdvertSettings Parse(std::string_view text, const std::string& fileName, AdvertSettings base);
     static AdvertSettings Parse(std::string_view text, const std::string& fileName);

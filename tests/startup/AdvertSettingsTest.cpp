@@ -55,14 +55,19 @@ TEST_P(AdvertSettingsProblemTest, IsLoggedAndKeepsTheValueBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AdvertSettingsProblemTest,
     ::testing::Values(
-        BadCase{"NotJson", "{\"reward_ID\": ", "not a JSON object; ignored"},
+        BadCase{"NotJson", "{\"reward_ID\": ", R"(not valid JSON at byte 14 near "{\"reward_ID\": "; ignored)"},
+        BadCase{"NotAnObject", "[1]", "not a JSON object; ignored"},
+        BadCase{"KeyTwice", R"({"reward_ID": "a", "reward_ID": "b"})",
+                "the key \"reward_ID\" appears twice in one object; ignored"},
+        BadCase{"TooDeep", R"({"desktop": {"a": [[[1]]]}})",
+                R"(nested deeper than 4 levels at byte 20 near "sktop\": {\"a\": [[[1]]]}}"; ignored)"},
         BadCase{"IdNotText", R"({"reward_ID": 5, "app_ID": "a"})", "member \"reward_ID\" is 5, not a text; ignored"},
         BadCase{"Unknown", R"({"rewardId": "x"})", "unknown member \"rewardId\" ignored"},
         BadCase{"SecondsOutOfRange", R"({"desktop": {"advert_seconds": 61}})",
                 "member \"desktop.advert_seconds\" is 61, not a number from 0 to 60; keeping 4"},
         BadCase{"CodeNotWhole", R"({"desktop": {"advert_fail_code": 1.5}})",
                 "member \"desktop.advert_fail_code\" is 1.5, not a number from -2147483648 to 2147483647; keeping 0"},
-        BadCase{"TooLarge", nullptr, "larger than 65536 bytes; ignored"}),
+        BadCase{"TooLarge", nullptr, "is 65550 bytes, more than the limit of 65536; ignored"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
