@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -110,7 +111,9 @@ void InterfacePainter::DrawImage(const UIImage& image, float alpha) {
         if (Empty(filled)) return;
         SetClip(filled);
     }
-    if (image.sprite.empty())
+    if (image.sprite.empty() && CoversViewport(rect))
+        DrawScreenShade(color);
+    else if (image.sprite.empty())
         FillRoundedRect(renderer, rect, kCornerRadius * scale, color);
     else if (TextureCache::Entry* picture = textures.Find(image.sprite))
         DrawSliced(*picture, rect, scale, color);
@@ -189,6 +192,36 @@ void InterfacePainter::DrawParticles(const ParticleSystem& system, float alpha) 
                       {0, 0, 1, 1}, ToSdlColor(p.color.WithAlpha(p.color.a * alpha)));
     }
     batch.Draw(renderer, texture);
+}
+
+bool InterfacePainter::CoversViewport(SDL_FRect rect) const {
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= float(view.w) && rect.y + rect.h >= float(view.h);
+}
+
+// A whole-screen plain colour (the dim behind a window) is the costliest shape a
+// software renderer blends; a copy of an opaque picture of that colour at a
+// constant alpha takes its fast path instead, several times quicker.
+void InterfacePainter::DrawScreenShade(SDL_Color color) {
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    const bool sameColour = screenShade.texture && screenShade.color.r == color.r && screenShade.color.g == color.g &&
+                            screenShade.color.b == color.b;
+    if (!sameColour || screenShade.width != view.w || screenShade.height != view.h) {
+        screenShade.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, view.w, view.h));
+        if (!screenShade.texture) return;
+        const std::vector<Uint32> pixels(size_t(view.w) * size_t(view.h),
+                                         Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b));
+        SDL_UpdateTexture(screenShade.texture.get(), nullptr, pixels.data(), view.w * int(sizeof(Uint32)));
+        SDL_SetTextureBlendMode(screenShade.texture.get(), SDL_BLENDMODE_BLEND);
+        screenShade.color = color;
+        screenShade.width = view.w;
+        screenShade.height = view.h;
+    }
+    SDL_SetTextureAlphaMod(screenShade.texture.get(), color.a);
+    const SDL_Rect whole{0, 0, view.w, view.h};
+    SDL_RenderCopy(renderer, screenShade.texture.get(), &whole, &whole);
 }
 
 void InterfacePainter::SetClip(std::optional<SDL_Rect> clip) {

@@ -24,7 +24,8 @@ namespace engine::sdl {
 // images and texts in hierarchy order (depth first): sprites (nine-sliced when the
 // source says so) or plain rounded rectangles, filled from the left; texts in the
 // fonts, and particle bursts placed in the interface (fireworks over a window).
-// Scroll lists clip their children; held buttons darken.
+// Scroll lists clip their children; held buttons darken. A plain colour over the
+// whole screen (a window's dim) is drawn the cheap way, as one picture.
 class InterfacePainter {
 public:
     InterfacePainter(SDL_Renderer* renderer, TextureCache& textures, FontSettings fonts);
@@ -35,6 +36,8 @@ private:
     void DrawImage(const UIImage& image, float alpha);
     void DrawText(const UIText& text, float alpha);
     void DrawParticles(const ParticleSystem& system, float alpha);
+    bool CoversViewport(SDL_FRect rect) const;
+    void DrawScreenShade(SDL_Color color);
     void DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, float borderScale, SDL_Color color);
     void SetClip(std::optional<SDL_Rect> clip);
     Font& Fonts();
@@ -47,6 +50,11 @@ private:
     TexturePtr glyphs;
     TriangleBatch batch;
     std::optional<SDL_Rect> currentClip;
+    struct Shade {
+        TexturePtr texture;
+        SDL_Color color{0, 0, 0, 0};
+        int width = 0, height = 0;
+    } screenShade;
 
     struct Emitter {
         std::weak_ptr<const Component> owner;

@@ -152,3 +152,20 @@ TEST(InterfaceRender, WindowOpenedAfterTheFrameStepsIsNotShownFullFirst) {
     f.world.RunFrames(30);
     EXPECT_TRUE(IsRed(f.renderer->Capture().Pixel(135, 240)));
 }
+
+TEST(InterfaceRender, AWholeScreenShadeDimsEveryPixelAndFollowsItsColour) {
+    InterfaceFixture f;
+    f.Plain({1, 1, 1, 1}, {0, 0}, {400, 400});
+    auto& shade = f.Plain({0, 0, 0, 0.5f}, {0, 0}, {1080, 1920});
+    for (float alpha : {0.5f, 0.25f}) {
+        shade.color = {0, 0, 0, alpha};
+        const Image frame = f.Frame();
+        const int expected = int(std::lround(255 * (1 - alpha)));
+        EXPECT_NEAR(frame.Pixel(135, 240)[0], expected, 3) << alpha << ": white under the shade";
+        EXPECT_NEAR(frame.Pixel(135, 240)[2], expected, 3) << alpha;
+    }
+    shade.color = {0, 0, 1, 1};
+    const Image frame = f.Frame();
+    for (auto [x, y] : {std::pair{0, 0}, {269, 0}, {0, 479}, {269, 479}, {135, 240}})
+        EXPECT_TRUE(IsBlue(frame.Pixel(x, y))) << "an opaque shade of a new colour reaches the corner " << x << "," << y;
+}
