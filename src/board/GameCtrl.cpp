@@ -117,8 +117,14 @@ void GameCtrl::ClickScrew() {
     if (hitObject->Tag() != "Screw") return;
     auto* screw = hitObject->GetComponent<ScrewData>();
     if (!screw) return;
-    if (!screw->CanMove() || screw->iceTime > 0 || (isGuideLevel && !GuideAccepts(*hitObject)))
+    if (!screw->CanMove()) return Wiggle(*hitObject);
+    if (screw->iceTime > 0) {
+        // Ice thaws as other screws are taken; when none is left to take, the
+        // tapped screw thaws by itself, or the level could never end.
+        if (!BoardBusy() && !AnyScrewTakesTap()) return ThawIceScrew(*hitObject);
         return Wiggle(*hitObject);
+    }
+    if (isGuideLevel && !GuideAccepts(*hitObject)) return Wiggle(*hitObject);
 
     FindScrewBox(*hitObject);
     ThawOneIceScrew();
@@ -132,16 +138,26 @@ int GameCtrl::GroupPositionOf(const SceneObject& screw) const {
 }
 
 void GameCtrl::ThawOneIceScrew() {
-    for (auto it = iceScrewList.begin(); it != iceScrewList.end(); ++it) {
-        SceneObject* s = it->Get();
+    for (auto& ref : iceScrewList) {
+        SceneObject* s = ref.Get();
         if (!s) continue;
-        auto& screw = *s->GetComponent<ScrewData>();
         const int position = GroupPositionOf(*s);
-        if (!screw.CanMove() || position < 0 || position > 2) continue;
-        screw.MinusIceTime();
-        if (screw.iceTime == 0) iceScrewList.erase(it);
+        if (!s->GetComponent<ScrewData>()->CanMove() || position < 0 || position > 2) continue;
+        ThawIceScrew(*s);
         return;
     }
+}
+
+void GameCtrl::ThawIceScrew(SceneObject& s) {
+    auto& screw = *s.GetComponent<ScrewData>();
+    screw.MinusIceTime();
+    if (screw.iceTime == 0) std::erase(iceScrewList, ObjRef(s.Ref()));
+}
+
+bool GameCtrl::AnyScrewTakesTap() const {
+    for (auto& ref : screwList)
+        if (SceneObject* s = ref.Get(); s && WouldAcceptTap(*s)) return true;
+    return false;
 }
 
 bool GameCtrl::WouldAcceptTap(SceneObject& s) const {

@@ -80,6 +80,8 @@ private:
     void ChangeProgress();
     void GameSuccess();
     void ThawOneIceScrew();
+    void ThawIceScrew(engine::SceneObject& screw);
+    bool AnyScrewTakesTap() const;  // some screw on the board would leave it if tapped now
     int GroupPositionOf(const engine::SceneObject& screw) const;
     // A refused tap: the screw's head wiggles briefly, so the player knows the tap arrived.
     void Wiggle(engine::SceneObject& screw);

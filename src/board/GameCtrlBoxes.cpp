@@ -127,7 +127,7 @@ std::vector<ObjRef> GameCtrl::BoxCandidates(int32_t posID, bool isReborn, bool i
     }
     for (auto& s : screwList) {
         if (list.size() >= 16) break;
-        if (Visible(*s)) list.push_back(s);
+        if (s && Visible(*s)) list.push_back(s);  // a screw caught with its plane has left the scene
     }
     return RandomList(list);
 }

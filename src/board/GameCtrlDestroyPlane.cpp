@@ -26,7 +26,7 @@ void GameCtrl::ChooseDestroyPlane(SceneObject& planeObj) {
         int count = 0;
         for (auto& other : screwList) {
             if (count > num) break;
-            if (other->GetComponent<ScrewData>()->NowColor != screw.NowColor) continue;
+            if (!other || other->GetComponent<ScrewData>()->NowColor != screw.NowColor) continue;
             if (std::find(backUpScrewList.begin(), backUpScrewList.end(), other) != backUpScrewList.end()) continue;
             ++count;
         }

@@ -40,7 +40,8 @@ bool GameCtrl::GuideAccepts(SceneObject& screw) {
         isGuideLevel = false;
         if (auto* pointer = guideObject.Get()) pointer->Destroy();
         HideGuideHint();
-    } else if (auto* pointer = guideObject.Get()) {
+    } else if (auto* pointer = guideObject.Get();
+               pointer && size_t(guideClickNum) < screwList.size() && screwList[size_t(guideClickNum)]) {
         pointer->SetPosition(screwList[size_t(guideClickNum)]->Position());
     }
     return true;

@@ -5,6 +5,9 @@
 #include <set>
 
 #include "PlayHarness.h"
+#include "content/level/LevelData.h"
+#include "content/play/BoardState.h"
+#include "content/scene/LevelLibrary.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -66,4 +69,30 @@ TEST(Layers, GroupColoursOfTheShownLayersDiffer) {
         auto c = run.State()["groupColors"];
         EXPECT_EQ(std::set<int>({c[0], c[1], c[2]}).size(), 3u) << "seed " << seed;
     }
+}
+
+// The level loader refuses planes outside the board, but a level built in code can
+// still start with a plane in the catcher: its screws leave the scene with it, and
+// dealing the first boxes must step over them.
+TEST(Layers, APlaneCaughtAtTheStartTakesItsScrewsAndTheBoardDealsWithoutThem) {
+    game::GlobalManager::ResetForTests();
+    TempFolder data;
+    content::GameSession session({.level = 2, .seed = 3, .dataDir = data.path.string()});
+    const auto bar = [](float y) {
+        return content::PlaneDef{"Plane" + std::to_string(int(y)), {0, y}, 0,
+                                 {{-1.5f, -0.5f}, {1.5f, -0.5f}, {1.5f, 0.5f}, {-1.5f, 0.5f}},
+                                 {{{-0.8f, 0}}, {{0, 0}}, {{0.8f, 0}}}};
+    };
+    content::LevelData level;
+    level.colorNum = 2;
+    level.prepared = true;
+    level.groups = {{"Group0", {bar(1)}}, {"Group1", {bar(-14)}}};
+    session.World().RegisterTemplate("Prefab/Level/2", [&](engine::World& w) -> engine::SceneObject& {
+        return content::BuildLevel(w, level);
+    });
+    session.StartPlay();
+    session.World().RunSeconds(2);
+    const json state = content::BoardStateJson(session.World());
+    for (int id : {3, 4, 5}) EXPECT_EQ(state["screws"][size_t(id)]["where"], "removed") << id;
+    EXPECT_FALSE(state["boxes"].empty()) << "boxes dealt from the screws left";
 }

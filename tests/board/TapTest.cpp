@@ -78,3 +78,31 @@ TEST(Taps, ABadScriptLineStopsTheRunWithItsNumber) {
     EXPECT_NE(err.str().find("no screw 99"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
 }
+
+// A plane of three free screws beside a plane of three iced ones: once the free
+// ones are gone, the iced screws can only thaw under taps of their own.
+TEST(Taps, WhenOnlyIcedScrewsAreLeftATapThawsTheTappedOneAndTheLevelEnds) {
+    TempFolder folder;
+    BoardRun run(WriteLevel(folder, {{{-1.4f, 1, 2.6f, 1, Row(3)}, {1.4f, 1, 2.6f, 1, Row(3), {0, 1, 2}}}}, 2));
+    run.Do("wait 1\ntap 0\ntap 1\ntap 2\nsettle");
+    json s = run.State()["screws"];
+    ASSERT_EQ(s[3]["ice"], 0) << "thawed by the three taps on the other screws";
+    ASSERT_EQ(s[4]["ice"], 3);
+
+    run.Do("tap 3\ntap 4");  // screw 3 is still flying: nothing may thaw by itself yet
+    EXPECT_EQ(run.State()["screws"][4]["ice"], 2) << "only the thaw of the accepted tap on 3";
+    run.Do("settle\ntap 4");
+    s = run.State()["screws"];
+    EXPECT_EQ(s[4]["ice"], 1) << "no screw can be taken: the tapped one thaws";
+    EXPECT_EQ(s[5]["ice"], 3) << "and only that one";
+
+    for (int step = 0; step < 20 && !run.State()["won"].get<bool>(); ++step) {
+        const json screws = run.State()["screws"];
+        for (auto& screw : screws)
+            if (screw["where"] == "plane") {
+                run.Do("tap " + std::to_string(screw["id"].get<int>()) + "\nsettle");
+                break;
+            }
+    }
+    EXPECT_TRUE(run.State()["won"]) << run.State().dump();
+}
