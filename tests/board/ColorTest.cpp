@@ -43,7 +43,7 @@ TEST_P(Dealing, RunsFollowTheColourWheel) {
     const DealCase& c = GetParam();
     TempFolder folder;
     // All planes in the top layer: hole order is plane order.
-    BoardRun run(WriteLevel(folder, {SideBySide(1, c.planes, 3)[0]}, c.colorNum, c.firstProgress, c.firstColorNum));
+    BoardRun run(WriteLevel(folder, {OneLayer(c.planes, 3)}, c.colorNum, c.firstProgress, c.firstColorNum));
     json screws = run.State()["screws"];
     const size_t split = size_t(c.firstProgress * float(screws.size())) / 3 * 3 * (c.firstColorNum ? 1 : 0);
     if (!c.upper.empty()) {

@@ -149,6 +149,15 @@ inline std::vector<std::vector<PlaneSpec>> SideBySide(int groups, int planesPerG
     return out;
 }
 
+// One layer of planes two to a row, from the top of the board down; screws in plane order.
+inline std::vector<PlaneSpec> OneLayer(int planes, int holesPerPlane) {
+    std::vector<PlaneSpec> out;
+    for (int p = 0; p < planes; ++p)
+        out.push_back({p % 2 ? 1.35f : -1.35f, 2.5f - 1.3f * float(p / 2), 0.8f * float(holesPerPlane) + 0.2f, 0.9f,
+                       Row(holesPerPlane)});
+    return out;
+}
+
 inline int Count(const json& screws, const std::string& where) {
     int n = 0;
     for (auto& s : screws) n += s["where"] == where;

@@ -3,16 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "content/level/LevelLayout.h"
+#include "engine/io/BoundedJson.h"
 #include "engine/physics/PolygonDecompose.h"
 
 namespace content {
@@ -22,6 +20,9 @@ using Json = nlohmann::json;
 
 // Below this (square units) an outline is a sliver no screw head fits on.
 constexpr float kMinOutlineArea = 1e-4f;
+// Closer than this to its outline a hole is on the edge, where the inside test
+// may fall either way and the screw stands half off its plane.
+constexpr float kMinHoleInset = 1e-3f;
 constexpr std::size_t kMaxShownValue = 60;
 
 std::string Show(const Json& value) {
@@ -69,9 +70,11 @@ const Json& RequireObject(const Json& value, std::string_view field, const Place
     return value;
 }
 
-const Json& RequireArray(const Json& value, std::string_view field, const Place& place, std::string_view whatFor) {
+const Json& RequireArray(const Json& value, std::string_view field, const Place& place, std::string_view whatFor,
+                         std::size_t most) {
     if (!value.is_array()) place.Fail(field, fmt::format("is {}; expected an array", Show(value)));
     if (value.empty()) place.Fail(field, fmt::format("is empty; {}", whatFor));
+    if (value.size() > most) place.Fail(field, fmt::format("has {} entries; at most {} are allowed", value.size(), most));
     return value;
 }
 
@@ -110,15 +113,28 @@ engine::Vec2 ReadPoint(const Json& value, std::string_view field, const Place& p
 std::vector<engine::Vec2> ReadOutline(const Json& value, const Place& place) {
     if (!value.is_array() || value.size() < 3)
         place.Fail("outline", fmt::format("is {}; expected at least 3 vertices [[x, y], ...]", Show(value)));
+    if (value.size() > kMaxOutlineVertices)
+        place.Fail("outline",
+                   fmt::format("has {} vertices; at most {} are allowed", value.size(), kMaxOutlineVertices));
     std::vector<engine::Vec2> outline;
     for (std::size_t i = 0; i < value.size(); ++i)
         outline.push_back(ReadPoint(value[i], fmt::format("outline[{}]", i), place));
+    return outline;
+}
+
+void CheckOutlineShape(const std::vector<engine::Vec2>& outline, const Place& place) {
     if (const auto contact = engine::FindEdgeContact(outline))
         place.Fail("outline",
                    fmt::format("is not a simple polygon: edges {} and {} meet", contact->first, contact->second));
     const float area = std::abs(engine::SignedArea(outline));
     if (area < kMinOutlineArea) place.Fail("outline", fmt::format("has area {}; it needs a real area", area));
-    return outline;
+    // The physics shapes are cut from the outline when the level is built: a cut
+    // that fails there must fail here, with the file named.
+    try {
+        engine::DecomposeConvex(outline);
+    } catch (const std::exception& error) {
+        place.Fail("outline", fmt::format("cannot be cut into convex pieces: {}", error.what()));
+    }
 }
 
 HoleDef ReadHole(const Json& value, const std::vector<engine::Vec2>& outline, std::size_t index, const Place& place) {
@@ -131,7 +147,23 @@ HoleDef ReadHole(const Json& value, const std::vector<engine::Vec2>& outline, st
     if (!engine::PointInPolygon(hole.position, outline))
         place.Fail(positionField,
                    fmt::format("is [{}, {}], outside the plane's outline", hole.position.x, hole.position.y));
+    if (engine::DistanceToBoundary(hole.position, outline) < kMinHoleInset)
+        place.Fail(positionField, fmt::format("is [{}, {}], on the plane's outline; a hole must lie inside it",
+                                              hole.position.x, hole.position.y));
     return hole;
+}
+
+// A plane that starts off the board could not be seen or tapped, and one that
+// reaches the catcher below it would leave with its screws.
+void CheckOnBoard(const PlaneDef& plane, const Place& place) {
+    const BoardArea& area = kBoardArea;
+    for (std::size_t i = 0; i < plane.outline.size(); ++i) {
+        const engine::Vec2 v = PlaneToWorld(plane, plane.outline[i]);
+        if (v.x >= area.left && v.x <= area.right && v.y >= area.bottom && v.y <= area.top) continue;
+        place.Fail(fmt::format("outline[{}]", i),
+                   fmt::format("lies at ({:.3f}, {:.3f}) on the board, outside the board area x {} to {}, y {} to {}",
+                               v.x, v.y, area.left, area.right, area.bottom, area.top));
+    }
 }
 
 PlaneDef ReadPlane(const Json& value, std::size_t index, const Place& groupPlace) {
@@ -144,9 +176,16 @@ PlaneDef ReadPlane(const Json& value, std::size_t index, const Place& groupPlace
     const Place place = groupPlace.Inside(fmt::format("plane {} \"{}\"", index, plane.name));
     RefuseUnknown(value, {"name", "position", "rotation", "outline", "holes"}, place);
     plane.position = ReadPoint(Require(value, "position", place), "position", place);
-    if (const Json* rotation = Find(value, "rotation")) plane.rotation = ReadFloat(*rotation, "rotation", place);
+    if (const Json* rotation = Find(value, "rotation")) {
+        plane.rotation = ReadFloat(*rotation, "rotation", place);
+        if (std::abs(plane.rotation) > kMaxRotation)
+            place.Fail("rotation", fmt::format("is {}; expected -{} to {}", Show(*rotation), kMaxRotation, kMaxRotation));
+    }
     plane.outline = ReadOutline(Require(value, "outline", place), place);
-    const Json& holes = RequireArray(Require(value, "holes", place), "holes", place, "a plane needs at least one hole");
+    CheckOnBoard(plane, place);  // first: the shape checks below assume sane magnitudes
+    CheckOutlineShape(plane.outline, place);
+    const Json& holes = RequireArray(Require(value, "holes", place), "holes", place, "a plane needs at least one hole",
+                                     kMaxPlaneHoles);
     for (std::size_t i = 0; i < holes.size(); ++i) plane.holes.push_back(ReadHole(holes[i], plane.outline, i, place));
     return plane;
 }
@@ -159,17 +198,22 @@ GroupDef ReadGroup(const Json& value, std::size_t index, const Place& top) {
     const Place place = top.Inside(fmt::format("group {} \"{}\"", index, group.name));
     RefuseUnknown(value, {"name", "planes"}, place);
     const Json& planes =
-        RequireArray(Require(value, "planes", place), "planes", place, "a group needs at least one plane");
+        RequireArray(Require(value, "planes", place), "planes", place, "a group needs at least one plane", kMaxPlanes);
     for (std::size_t i = 0; i < planes.size(); ++i) group.planes.push_back(ReadPlane(planes[i], i, place));
     return group;
 }
 
+// Size, nesting and duplicate keys are refused before any value is built.
 Json ParseJson(std::string_view text, const std::string& fileName) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& error) {  // syntax errors, and numbers too large for a double
-        throw LevelError(fmt::format("{}: not valid JSON: {}", fileName, error.what()));
-    }
+    engine::ParsedJson parsed = engine::ParseBoundedJson(text, fileName, {.maxBytes = kMaxLevelFileBytes});
+    if (!parsed) throw LevelError(parsed.error);
+    return std::move(*parsed.value);
+}
+
+std::size_t PlaneCount(const LevelData& level) {
+    std::size_t count = 0;
+    for (const GroupDef& group : level.groups) count += group.planes.size();
+    return count;
 }
 
 // The shortest text that reads back as the same float, so files stay readable
@@ -245,23 +289,32 @@ LevelData ParseLevel(std::string_view jsonText, const std::string& fileName) {
         if (level.firstProgress < 0 || level.firstProgress > 1)
             top.Fail("firstProgress", fmt::format("is {}; expected 0 to 1", Show(*value)));
     }
-    if (const Json* value = Find(doc, "firstColorNum"))
+    if (const Json* value = Find(doc, "firstColorNum")) {
         level.firstColorNum = ReadInt(*value, "firstColorNum", top, 0, 10);
+        if (level.firstColorNum > level.colorNum)
+            top.Fail("firstColorNum", fmt::format("is {}; the first colour set cannot be larger than \"colorNum\" {}",
+                                                  level.firstColorNum, level.colorNum));
+    }
     if (const Json* value = Find(doc, "prepared")) level.prepared = ReadBool(*value, "prepared", top);
-    const Json& groups = RequireArray(Require(doc, "groups", top), "groups", top, "a level needs at least one group");
-    for (std::size_t i = 0; i < groups.size(); ++i) level.groups.push_back(ReadGroup(groups[i], i, top));
+    const Json& groups =
+        RequireArray(Require(doc, "groups", top), "groups", top, "a level needs at least one group", kMaxGroups);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        level.groups.push_back(ReadGroup(groups[i], i, top));
+        if (const std::size_t planes = PlaneCount(level); planes > kMaxPlanes)
+            top.Fail("groups", fmt::format("hold more than {} planes in all (at least {})", kMaxPlanes, planes));
+        if (const auto holes = std::size_t(HoleCount(level)); holes > kMaxHoles)
+            top.Fail("groups", fmt::format("hold more than {} holes in all (at least {})", kMaxHoles, holes));
+    }
     if (const int holes = HoleCount(level); holes % 3 != 0)
         top.Fail("groups", fmt::format("hold {} holes in all; the hole count must be a multiple of 3", holes));
     return level;
 }
 
 LevelData LoadLevelFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LevelError(fmt::format("{}: cannot be opened: {}", path, std::strerror(errno)));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw LevelError(fmt::format("{}: cannot be read: {}", path, std::strerror(errno)));
-    return ParseLevel(text.str(), path);
+    // A regular file of bounded size only: a device or a FIFO could never end or block.
+    engine::BoundedText file = engine::ReadBoundedFile(path, kMaxLevelFileBytes);
+    if (!file.text) throw LevelError(file.error);
+    return ParseLevel(*file.text, path);
 }
 
 std::string SerializeLevel(const LevelData& level) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +11,23 @@
 // holes. The board builds its level tree from this; the level tool prepares
 // and rewrites it. docs/levels.md describes the file form.
 namespace content {
+
+// The board area the camera shows below the boxes and holding slots, in world
+// units. Every plane vertex of a level lies in it at the start.
+struct BoardArea {
+    float left = -4, right = 4, bottom = -5, top = 3;
+};
+inline constexpr BoardArea kBoardArea;
+
+// What one level file may hold: far above every shipped level, low enough that
+// checking and building a level stay quick whatever the file says.
+inline constexpr std::size_t kMaxLevelFileBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxGroups = 20;
+inline constexpr std::size_t kMaxPlanes = 100;           // in the whole level
+inline constexpr std::size_t kMaxOutlineVertices = 64;   // per plane
+inline constexpr std::size_t kMaxPlaneHoles = 16;        // per plane
+inline constexpr std::size_t kMaxHoles = 150;            // in the whole level
+inline constexpr float kMaxRotation = 360;               // degrees either way
 
 struct HoleDef {
     engine::Vec2 position;  // plane-local units

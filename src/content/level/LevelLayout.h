@@ -21,7 +21,7 @@ struct LayoutRules {
     // skin cannot turn a free screw into a blocked one.
     float coverSlack = 0.05f;
     // The board area the camera shows below the boxes and holding slots.
-    float left = -4, right = 4, bottom = -5, top = 3;
+    float left = kBoardArea.left, right = kBoardArea.right, bottom = kBoardArea.bottom, top = kBoardArea.top;
 };
 
 // A hole by its indices in the level tree.

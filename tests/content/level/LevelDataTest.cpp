@@ -11,6 +11,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +42,17 @@ json ValidDocument() {
 }
 
 json& PlaneB(json& doc) { return doc["groups"][1]["planes"][1]; }
+
+// count copies of PlaneB's triangle, each with `holes` holes well inside it.
+json Triangles(std::size_t count, std::size_t holes) {
+    json plane = {{"name", "PlaneT"}, {"position", {2, 0}}, {"outline", {{0, 0}, {1, 0}, {0, 1}}}, {"holes", json::array()}};
+    for (std::size_t i = 0; i < holes; ++i) plane["holes"].push_back({{"position", {0.25, 0.25}}});
+    return json::array_t(count, plane);
+}
+
+json Groups(std::size_t count, const json& planes) {
+    return json::array_t(count, {{"name", "G"}, {"planes", planes}});
+}
 
 struct FaultCase {
     std::string name;
@@ -87,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"FirstProgressNegative", [](json& d) { d["firstProgress"] = -0.1; }, "\"firstProgress\" is -0.1"},
         FaultCase{"FirstColorNumEleven", [](json& d) { d["firstColorNum"] = 11; },
                   "\"firstColorNum\" is 11; expected 0 to 10"},
+        FaultCase{"FirstColorNumAboveColorNum", [](json& d) { d["firstColorNum"] = 4; },
+                  "\"firstColorNum\" is 4; the first colour set cannot be larger than \"colorNum\" 3"},
         FaultCase{"PreparedNotBool", [](json& d) { d["prepared"] = "yes"; },
                   "\"prepared\" is \"yes\"; expected true or false"},
         FaultCase{"NoGroups", [](json& d) { d["groups"] = json::array(); },
@@ -105,6 +119,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"position\" is 1e+39; expected a finite number"},
         FaultCase{"RotationText", [](json& d) { PlaneB(d)["rotation"] = "90"; },
                   "\"rotation\" is \"90\"; expected a number"},
+        FaultCase{"RotationBeyondATurn", [](json& d) { PlaneB(d)["rotation"] = 720; },
+                  "\"rotation\" is 720; expected -360 to 360"},
+        // The board cannot hold these: off the camera, into the catcher, or
+        // beyond what the physics and the convex cut can take.
+        FaultCase{"PlaneOffTheBoard", [](json& d) { PlaneB(d)["position"] = {3.5, 0}; },
+                  "plane 1 \"PlaneB\": \"outline[1]\" lies at (4.500, 0.000) on the board, outside the board area x -4 "
+                  "to 4, y -5 to 3"},
+        FaultCase{"PlaneInTheCatcher", [](json& d) { PlaneB(d)["position"] = {0, -14}; },
+                  "\"outline[0]\" lies at (0.000, -14.000)"},
+        FaultCase{"RotatedOffTheBoard",
+                  [](json& d) {
+                      PlaneB(d)["position"] = {3.2, 0};
+                      PlaneB(d)["rotation"] = -90;
+                  },
+                  "\"outline[2]\" lies at (4.200, "},
+        FaultCase{"VertexNearFloatMax", [](json& d) { PlaneB(d)["outline"][1] = {3e38, 0}; },
+                  "\"outline[1]\" lies at"},
+        FaultCase{"VertexAtTwoToThe31", [](json& d) { PlaneB(d)["outline"][1] = {2147483648.0, 0}; },
+                  "\"outline[1]\" lies at (2147483648.000, 0.000)"},
+        FaultCase{"OutlineTooManyVertices",
+                  [](json& d) {
+                      json ring = json::array();
+                      for (int i = 0; i < 65; ++i)
+                          ring.push_back({0.5 * std::cos(i * 0.0966), 0.5 * std::sin(i * 0.0966)});
+                      PlaneB(d)["outline"] = ring;
+                  },
+                  "\"outline\" has 65 vertices; at most 64 are allowed"},
+        FaultCase{"PlaneTooManyHoles", [](json& d) { PlaneB(d) = Triangles(1, 17)[0]; },
+                  "\"holes\" has 17 entries; at most 16 are allowed"},
+        FaultCase{"TooManyGroups", [](json& d) { d["groups"] = Groups(21, Triangles(1, 3)); },
+                  "\"groups\" has 21 entries; at most 20 are allowed"},
+        FaultCase{"TooManyPlanesInAll", [](json& d) { d["groups"] = Groups(3, Triangles(40, 1)); },
+                  "\"groups\" hold more than 100 planes in all (at least 120)"},
+        FaultCase{"TooManyHolesInAll", [](json& d) { d["groups"] = Groups(11, Triangles(1, 15)); },
+                  "\"groups\" hold more than 150 holes in all (at least 165)"},
         FaultCase{"OutlineTwoVertices", [](json& d) { PlaneB(d)["outline"] = {{0, 0}, {1, 0}}; },
                   "plane 1 \"PlaneB\": \"outline\" is [[0,0],[1,0]]; expected at least 3 vertices"},
         FaultCase{"OutlineVertexNotAPair", [](json& d) { PlaneB(d)["outline"][1] = {1}; },
@@ -119,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"holes[0]\" is [0,0]; expected an object"},
         FaultCase{"HoleOutsideOutline", [](json& d) { PlaneB(d)["holes"][0]["position"] = {0.8, 0.8}; },
                   "\"holes[0].position\" is [0.8, 0.8], outside the plane's outline"},
+        FaultCase{"HoleOnAnOutlineVertex", [](json& d) { PlaneB(d)["holes"][0]["position"] = {0, 0}; },
+                  "\"holes[0].position\" is [0, 0], on the plane's outline; a hole must lie inside it"},
         FaultCase{"HoleInTheNotchOfAnL",
                   [](json& d) { d["groups"][1]["planes"][0]["holes"][1]["position"] = {1.5, 1.5}; },
                   "plane 0 \"PlaneA\": \"holes[1].position\" is [1.5, 1.5], outside"},
@@ -129,13 +180,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"groups\" hold 7 holes in all; the hole count must be a multiple of 3"}),
     [](const auto& row) { return row.param.name; });
 
-TEST(ParseLevel, RefusesTextThatIsNotJson) {
-    for (const char* text : {"", "{\"colorNum\": 3,", "{\"colorNum\": 1e999}", "[1, 2"}) {
+TEST(ParseLevel, RefusesTextThatIsNotJsonOrHidesAValue) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string duplicate = ValidDocument().dump();
+    duplicate.insert(1, "\"colorNum\": 99, ");  // the second one would win and hide the bad first
+    const std::pair<std::string, std::string> cases[] = {
+        //  text                       expected in the message
+        {"", "not valid JSON"},
+        {"{\"colorNum\": 3,", "not valid JSON"},
+        {"[1, 2", "not valid JSON"},
+        {"{\"colorNum\": 1e999}", "out of range"},
+        {deep, "nested deeper than 64 levels"},
+        {duplicate, "the key \"colorNum\" appears twice in one object"},
+    };
+    for (const auto& [text, expected] : cases) {
         try {
             content::ParseLevel(text, "broken.json");
-            ADD_FAILURE() << "accepted: " << text;
+            ADD_FAILURE() << "accepted: " << text.substr(0, 40);
         } catch (const LevelError& error) {
-            EXPECT_THAT(error.what(), testing::StartsWith("broken.json: not valid JSON")) << text;
+            EXPECT_THAT(error.what(), HasSubstr("broken.json")) << text.substr(0, 40);
+            EXPECT_THAT(error.what(), HasSubstr(expected)) << text.substr(0, 40);
+            EXPECT_LT(std::string_view(error.what()).size(), 300u) << "a short excerpt, never the whole text";
         }
     }
 }
@@ -168,7 +233,7 @@ LevelData SampleLevel() {
         {"顶层 \"top\" \\ layer",
          {{"Plane平面", {0.1f, -0.3f}, 33.3f, {{-1.5f, -0.45f}, {1.5f, -0.45f}, {1.5f, 0.45f}, {-1.5f, 0.45f}},
            {{{-1, 0}, true}, {{0, 0}, false}, {{1.0000001f, 1e-5f}, false}}}}},
-        {"Lower", {{"Plane2", {-123456.78f, 2.5e-7f}, -90, {{0, 0}, {1, 0}, {0, 1}}, {{{0.2f, 0.2f}, false}}}}},
+        {"Lower", {{"Plane2", {-2.3456789f, 2.5e-7f}, -90, {{0, 0}, {1, 0}, {0, 1}}, {{{0.2f, 0.2f}, false}}}}},
     };
     level.groups[1].planes[0].holes.push_back({{0.3f, 0.3f}, true});
     level.groups[1].planes[0].holes.push_back({{0.1f, 0.6f}, false});
@@ -184,12 +249,13 @@ TEST(SerializeLevel, RoundTripsExactlyAndStably) {
 }
 
 TEST(SerializeLevel, EveryFloatReadsBackBitForBit) {
-    // Shortest decimal forms must still name the same float, over the whole range.
+    // Shortest decimal forms must still name the same float, from the smallest
+    // magnitudes up to the board's size.
     std::mt19937 random(12345);
     LevelData level = SampleLevel();
     for (int i = 0; i < 2000; ++i) {
         float value;
-        do value = std::bit_cast<float>(static_cast<std::uint32_t>(random())); while (!std::isfinite(value));
+        do value = std::bit_cast<float>(static_cast<std::uint32_t>(random())); while (!(std::abs(value) < 1));
         level.groups[1].planes[0].position = {value, -value};
         level.groups[1].planes[0].rotation = value;
         const LevelData again = content::ParseLevel(content::SerializeLevel(level), "floats.json");
@@ -243,7 +309,25 @@ TEST(LoadLevelFile, ReadsARealFileAndNamesItInErrors) {
                 testing::ThrowsMessage<LevelError>(HasSubstr(bad + ": \"colorNum\" is 0")));
     const std::string missing = (dir / "missing.json").string();
     EXPECT_THAT([&] { content::LoadLevelFile(missing); },
-                testing::ThrowsMessage<LevelError>(HasSubstr(missing + ": cannot be opened")));
+                testing::ThrowsMessage<LevelError>(testing::AllOf(HasSubstr(missing), HasSubstr("cannot be opened"))));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LoadLevelFile, ReadsOnlyRegularFilesOfBoundedSize) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "leveldata_tests_kinds";
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "fifo.json").string(), big = (dir / "big.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(big) << std::string(content::kMaxLevelFileBytes + 1, ' ');
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "is not a regular file"},  // would block with no writer
+        {"/dev/zero", "is not a regular file"},  // would never end
+        {dir.string(), "is not a regular file"},
+        {big, "more than the limit of 1048576"},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_THAT([&] { content::LoadLevelFile(path); },
+                    testing::ThrowsMessage<LevelError>(testing::AllOf(HasSubstr(path), HasSubstr(expected))));
     std::filesystem::remove_all(dir);
 }
 
