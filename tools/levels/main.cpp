@@ -2,16 +2,17 @@
 //   screwpuzzle-levels prepare FILE...   checks, builds the level tree, runs the preparation, rewrites FILE
 //   screwpuzzle-levels check FILE...     checks and builds without writing
 //   screwpuzzle-levels preview FILE PNG  draws every layer of the level, fully shown
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "board/PlaneManager.h"
 #include "content/level/LevelData.h"
+#include "content/level/LevelLayout.h"
 #include "content/scene/GameContent.h"
 #include "content/art/ArtLibrary.h"
 #include "engine/io/Log.h"
+#include "engine/io/PersistentData.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/OffscreenRenderer.h"
@@ -54,19 +55,34 @@ void BuildAndStep(const content::LevelData& level) {
     world.Step();
 }
 
+// The authoring rules the shipped levels keep: an author sees them, the file still loads.
+void WarnAboutLayout(const std::string& path, const content::LevelData& level) {
+    for (const std::string& problem : content::LayoutProblems(level))
+        std::cerr << path << ": warning: " << problem << "\n";
+}
+
 bool Process(const std::string& path, bool write) {
     try {
         content::LevelData level = content::LoadLevelFile(path);
         BuildAndStep(level);
+        WarnAboutLayout(path, level);
         if (write) {
             level.prepared = true;
-            std::ofstream(path) << content::SerializeLevel(level);
+            // A full disk or a crash leaves the authored file as it was, never a part of it.
+            if (const std::string failure = engine::WriteFileAtomically(path, content::SerializeLevel(level));
+                !failure.empty()) {
+                std::cerr << path << ": not prepared: " << failure << "\n";
+                return false;
+            }
         }
         std::cout << path << ": " << content::HoleCount(level) << " holes, " << level.groups.size() << " groups"
                   << (write ? ", prepared" : ", ok") << "\n";
         return true;
-    } catch (const std::exception& e) {
+    } catch (const content::LevelError& e) {  // names the file itself
         std::cerr << e.what() << "\n";
+        return false;
+    } catch (const std::exception& e) {
+        std::cerr << path << ": " << e.what() << "\n";
         return false;
     }
 }

@@ -84,6 +84,27 @@ void CheckCoverIsClear(const LevelData& level, const HoleRef& hole, const Layout
     }
 }
 
+std::string GroupLabel(const LevelData& level, std::size_t group) {
+    return fmt::format("group {} \"{}\"", group, level.groups[group].name);
+}
+
+// Layers only make a puzzle when the upper ones hold back part of the lower ones.
+void CheckLayersHoldBack(const LevelData& level, std::vector<std::string>& problems) {
+    const std::size_t groups = level.groups.size();
+    std::vector<bool> coversBelow(groups, false), covered(groups, false);
+    for (const HoleRef& hole : HolesInOrder(level)) {
+        for (std::size_t g = 0; g < hole.group; ++g) {
+            if (!GroupCoversHole(level, g, hole)) continue;
+            coversBelow[g] = true;
+            covered[hole.group] = true;
+        }
+    }
+    for (std::size_t g = 0; g + 1 < groups; ++g)
+        if (!coversBelow[g]) problems.push_back(GroupLabel(level, g) + ": covers no hole of the groups below it");
+    for (std::size_t g = 1; g < groups; ++g)
+        if (!covered[g]) problems.push_back(GroupLabel(level, g) + ": no hole of it is covered at the start");
+}
+
 }  // namespace
 
 engine::Vec2 PlaneToWorld(const PlaneDef& plane, engine::Vec2 local) {
@@ -129,6 +150,7 @@ std::vector<std::string> LayoutProblems(const LevelData& level, const LayoutRule
     std::vector<std::string> problems;
     CheckInsideBoard(level, rules, problems);
     CheckPlanesApart(level, problems);
+    CheckLayersHoldBack(level, problems);
     const std::vector<HoleRef> holes = HolesInOrder(level);
     for (std::size_t i = 0; i < holes.size(); ++i) {
         CheckHoleMargin(level, holes[i], rules, problems);

@@ -48,7 +48,9 @@ bool GroupCoversHole(const LevelData& level, std::size_t group, const HoleRef& h
 bool IsHoleCovered(const LevelData& level, const HoleRef& hole, std::size_t topGroup = 0);
 
 // Every broken rule, one line each naming the group, plane and hole; empty
-// for a level that keeps them all.
+// for a level that keeps them all. Besides the distances of LayoutRules, each
+// group but the last must cover some hole below it and each group but the top
+// must have some hole covered at the start.
 std::vector<std::string> LayoutProblems(const LevelData& level, const LayoutRules& rules = {});
 
 }  // namespace content

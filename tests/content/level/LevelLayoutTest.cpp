@@ -96,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "lies outside the board"},
         LayoutCase{"HoleAtTheBlockingDistance",
                    [](LevelData& l) { l.groups[1].planes[0].holes[2].position = {0, 0.08f}; },
-                   "group 1 \"Under\", plane 0 \"Plane1\", hole 2: 0.420 from group 0 \"Top\", plane 0 \"Plane0\""}),
+                   "group 1 \"Under\", plane 0 \"Plane1\", hole 2: 0.420 from group 0 \"Top\", plane 0 \"Plane0\""},
+        LayoutCase{"TopCoversNothing", [](LevelData& l) { l.groups[0].planes[0].position = {0, 2.4f}; },
+                   "group 0 \"Top\": covers no hole of the groups below it"},
+        LayoutCase{"LowerGroupAllFree", [](LevelData& l) { l.groups[0].planes[0].position = {0, 2.4f}; },
+                   "group 1 \"Under\": no hole of it is covered at the start"}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace
