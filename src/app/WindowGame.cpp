@@ -127,17 +127,11 @@ engine::sdl::WindowConfig PlacedOnTheDisplay(engine::sdl::WindowConfig config) {
 }
 }  // namespace
 
-bool WriteScreenshot(engine::World& world, const std::string& path) {
+void WriteScreenshot(engine::World& world, const std::string& path) {
     static auto art = Art(nullptr);
     engine::sdl::OffscreenRenderer picture(kShotWidth, kShotHeight, {art});
     picture.Render(world);
-    try {
-        picture.WritePng(path);
-        return true;
-    } catch (const std::exception& e) {
-        engine::Log::Warn(e.what());
-        return false;
-    }
+    picture.WritePng(path);
 }
 
 int RunWindowGame(const app::Arguments& args) {
@@ -174,7 +168,14 @@ int RunWindowGame(const app::Arguments& args) {
             if (++frames % 10 == 0) state.Write(world);
         });
         state.Write(world);
-        if (!args.screenshot.empty() && !WriteScreenshot(world, args.screenshot)) exitCode = 1;
+        if (!args.screenshot.empty()) {
+            try {
+                WriteScreenshot(world, args.screenshot);
+            } catch (const std::exception& e) {
+                engine::Log::Warn(e.what());
+                exitCode = 1;
+            }
+        }
     }
     SDL_Quit();
     return exitCode;

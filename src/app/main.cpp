@@ -8,7 +8,7 @@
 #include "content/play/ScriptedPlay.h"
 
 int RunWindowGame(const app::Arguments& args);
-bool WriteScreenshot(engine::World& world, const std::string& path);
+void WriteScreenshot(engine::World& world, const std::string& path);  // throws naming the file and the cause
 
 namespace {
 int RunPlay(const app::Arguments& args) {

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UI.h"
 #include "playui/GameUI.h"
 #include "state/GlobalManager.h"
 
@@ -95,14 +96,18 @@ void GameCtrl::OnStart() {
 
 void GameCtrl::OnUpdate() { ClickScrew(); }
 
+engine::Collider2D* GameCtrl::PressedShape(engine::Vec2 screen) const {
+    engine::World& world = GetWorld();
+    engine::Camera* camera = world.MainCamera();
+    if (!camera || engine::ui::PointerOverUI(world, screen)) return nullptr;
+    return world.Physics().QueryPoint(camera->ScreenToWorld(screen).XY());
+}
+
 void GameCtrl::ClickScrew() {
     engine::World& world = GetWorld();
     auto& input = world.GetInput();
-    if (!input.PointerDown() || world.IsPointerOverUI()) return;
-    engine::Camera* camera = world.MainCamera();
-    if (!camera) return;
-    const engine::Vec3 point = camera->ScreenToWorld(input.PointerPosition());
-    engine::Collider2D* hit = world.Physics().QueryPoint(point.XY());
+    if (!input.PointerDown()) return;
+    engine::Collider2D* hit = PressedShape(input.PointerPosition());
     SceneObject* hitObject = hit ? &hit->Object() : nullptr;
 
     if (hitObject && isChoosePlane && hitObject->Tag() == "Plane" &&
@@ -113,7 +118,8 @@ void GameCtrl::ClickScrew() {
 
     if (!hitObject || isChoosePlane) return;
     // A plate over the point hides the screw the player meant.
-    if (hitObject->Tag() == "Plane") return WiggleCoveredScrewAt(point.XY());
+    if (hitObject->Tag() == "Plane")
+        return WiggleCoveredScrewAt(world.MainCamera()->ScreenToWorld(input.PointerPosition()).XY());
     if (hitObject->Tag() != "Screw") return;
     auto* screw = hitObject->GetComponent<ScrewData>();
     if (!screw) return;
@@ -161,6 +167,11 @@ bool GameCtrl::AnyScrewTakesTap() const {
 }
 
 bool GameCtrl::WouldAcceptTap(SceneObject& s) const {
+    // The press lands where the screw is seen: a falling plane or the interface
+    // over it takes the press instead.
+    engine::Camera* camera = GetWorld().MainCamera();
+    engine::Collider2D* hit = camera ? PressedShape(camera->WorldToScreen(s.Position())) : nullptr;
+    if (!hit || &hit->Object() != &s) return false;
     auto* screw = s.GetComponent<ScrewData>();
     auto* shape = s.GetComponent<engine::CircleCollider2D>();
     if (!screw || !shape || !shape->enabled || isChoosePlane) return false;
@@ -239,8 +250,20 @@ std::vector<SceneObject*> GameCtrl::OutPoints() const {
     return out;
 }
 
+bool GameCtrl::PlaneFalling() const {
+    for (auto* top : GetWorld().TopLevelObjects())
+        for (auto* plane : top->GetComponentsInChildren<PlaneData>()) {
+            // Every plane holds a screw until it is released.
+            if (!plane->screwList.empty() || plane->Object().IsDestroyed()) continue;
+            SceneObject* base = plane->Object().Find("Base");
+            auto* body = base ? base->GetComponent<engine::Rigidbody2D>() : nullptr;
+            if (body && body->simulated && body->IsAwake()) return true;
+        }
+    return false;
+}
+
 bool GameCtrl::BoardBusy() const {
-    if (pendingSequences > 0) return true;
+    if (pendingSequences > 0 || PlaneFalling()) return true;
     for (auto& ref : allScrews)
         if (auto* s = ref.Get())
             if (auto* d = s->GetComponent<ScrewData>(); d && (d->startAction || d->isMove)) return true;

@@ -4,6 +4,10 @@
 #include "board/ColorState.h"
 #include "engine/scene/SceneObject.h"
 
+namespace engine {
+class Collider2D;
+}
+
 namespace playui {
 class GameUI;
 }
@@ -54,10 +58,11 @@ public:
     // Read-only views for the interface and scripted play.
     bool IsWon() const { return won; }
     bool LevelBuilt() const { return bool(planeGroup); }
-    bool BoardBusy() const;  // a screw travels, a box closes or a board sequence waits
+    // A screw travels, a box closes, a board sequence waits or a released plane falls.
+    bool BoardBusy() const;
     std::vector<engine::SceneObject*> LiveBoxes() const;
     std::vector<engine::SceneObject*> OutPoints() const;
-    // Whether the tap handling would accept a tap on this screw now.
+    // Whether a tap at this screw's position now would take it off its plane.
     bool WouldAcceptTap(engine::SceneObject& screw) const;
     // Screws by their number (hole order at creation); none once removed from the scene.
     const std::vector<engine::ObjRef>& AllScrews() const { return allScrews; }
@@ -79,6 +84,9 @@ private:
     bool FindScrewBox(engine::SceneObject& screw);
     void ChangeProgress();
     void GameSuccess();
+    // The shape a press at this screen point lands on; none over the interface.
+    engine::Collider2D* PressedShape(engine::Vec2 screen) const;
+    bool PlaneFalling() const;
     void ThawOneIceScrew();
     void ThawIceScrew(engine::SceneObject& screw);
     bool AnyScrewTakesTap() const;  // some screw on the board would leave it if tapped now

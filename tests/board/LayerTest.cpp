@@ -38,7 +38,7 @@ TEST(Layers, APlaneSwingsOnItsLastScrewFallsAndItsLayerMakesWayForTheNext) {
     EXPECT_GT(std::abs(plane["rotation"].get<float>()), 10.0f) << "swings on its last screw";
     EXPECT_EQ(run.State()["groups"], json::array({1, 1, 1, 1, 1, 1}));
 
-    run.Do("tap 2\nsettle");
+    run.Do("tap 2\nwait 0.4");
     state = run.State();
     EXPECT_EQ(PlaneNamed(state, "Plane0")["layer"], 10) << "falling";
     EXPECT_EQ(state["groups"], json::array({1, 1, 1, 1, 1}));
@@ -95,4 +95,34 @@ TEST(Layers, APlaneCaughtAtTheStartTakesItsScrewsAndTheBoardDealsWithoutThem) {
     const json state = content::BoardStateJson(session.World());
     for (int id : {3, 4, 5}) EXPECT_EQ(state["screws"][size_t(id)]["where"], "removed") << id;
     EXPECT_FALSE(state["boxes"].empty()) << "boxes dealt from the screws left";
+}
+
+// A released plate falls across the screws of the layer below: while it lies over
+// one, that screw is not free and a tap on it lands on the plate; settle waits
+// until the plate has gone.
+TEST(Layers, AFallingPlateOverAScrewTakesItsTapAndSettleWaitsForIt) {
+    TempFolder folder;
+    BoardRun run(WriteLevel(folder, {{{0, 2, 2.6f, 0.9f, Row(3)}}, {{0, 0, 2.6f, 0.9f, Row(3)}}}, 2));
+    run.Do("wait 1\ntap 0\ntap 1\ntap 2");
+    bool overlapSeen = false;
+    for (int frame = 0; frame < 90 && !overlapSeen; ++frame) {
+        run.Do("frames 1");
+        const json state = run.State();
+        const json plate = PlaneNamed(state, "Plane0");
+        ASSERT_FALSE(plate.is_null());
+        const json screw = state["screws"][4];  // the middle one, right below the plate's centre
+        const float apart = std::abs(plate["y"].get<float>() - screw["y"].get<float>());  // the plate is 0.9 high
+        if (apart > 0.5f) EXPECT_TRUE(screw["free"]) << "frame " << frame << ": the plate is clear of it";
+        if (apart > 0.3f) continue;
+        overlapSeen = true;
+        EXPECT_FALSE(screw["free"]) << "the plate lies over it";
+        run.Do("tap 4");
+        EXPECT_EQ(run.State()["screws"][4]["where"], "plane") << "the plate took the tap";
+    }
+    ASSERT_TRUE(overlapSeen);
+    run.Do("settle");
+    const json state = run.State();
+    const json plate = PlaneNamed(state, "Plane0");
+    EXPECT_TRUE(plate.is_null() || plate["y"].get<float>() < -12) << "settle waited for the plate";
+    EXPECT_TRUE(state["screws"][4]["free"]);
 }

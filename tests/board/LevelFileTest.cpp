@@ -1,11 +1,16 @@
 // Level files at play time: every shipped level builds and plays, and a bad or
-// missing file leaves an empty board and a message, never a crash.
+// missing file leaves an empty board and a message, never a crash; scripted
+// play stops with the cause instead.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "PlayHarness.h"
+#include "content/play/BoardState.h"
+#include "engine/io/Log.h"
 
 namespace {
 std::vector<int> ShippedLevels() {
@@ -37,16 +42,50 @@ TEST_P(ShippedLevel, BuildsDealsAndTakesTaps) {
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedLevel, ::testing::ValuesIn(ShippedLevels()));
 
-TEST(LevelFiles, ARefusedOrMissingLevelLeavesAnEmptyBoardAndSaysWhy) {
-    TempFolder folder;
+namespace {
+struct RefusedFile {
+    std::string path, cause;
+};
+
+std::vector<RefusedFile> RefusedFiles(const TempFolder& folder) {
     const std::string broken = folder.File("broken.json");
     std::ofstream(broken) << R"({"colorNum": 0, "groups": []})";
-    for (const std::string& file : {broken, folder.File("missing.json"), Fixture("not_prepared.json")}) {
-        BoardRun run(file);
-        run.Do("wait 1\ntapat 0 0\nsettle");
-        json state = run.State();
-        EXPECT_TRUE(state["screws"].empty()) << file;
-        EXPECT_EQ(state["windows"], json::array({"Win_Massage"})) << file;
-        EXPECT_TRUE(run.Logged(file)) << "the log names the file";
+    return {{broken, "\"colorNum\" is 0"},
+            {folder.File("missing.json"), "No such file"},
+            {Fixture("not_prepared.json"), "not prepared for play"}};
+}
+}  // namespace
+
+// The window game stays up and shows why; the log names the file.
+TEST(LevelFiles, ARefusedOrMissingLevelLeavesAnEmptyBoardAndSaysWhy) {
+    TempFolder folder;
+    for (const RefusedFile& file : RefusedFiles(folder)) {
+        game::GlobalManager::ResetForTests();
+        engine::LogCapture log;
+        content::GameSession session({.level = 2, .levelFile = file.path, .dataDir = folder.path.string()});
+        session.StartPlay();
+        session.World().RunSeconds(1);
+        const json state = content::BoardStateJson(session.World());
+        EXPECT_TRUE(state["screws"].empty()) << file.path;
+        EXPECT_EQ(state["windows"], json::array({"Win_Massage"})) << file.path;
+        const auto lines = log.TakeLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(file.path) != std::string::npos && l.find(file.cause) != std::string::npos;
+        })) << "the log names the file and the cause: " << file.path;
+    }
+}
+
+// A run that cannot play its level fails before the script, naming the file and the cause.
+TEST(LevelFiles, ScriptedPlayOfALevelThatCannotBeLoadedExitsWithTheCause) {
+    TempFolder folder;
+    for (const RefusedFile& file : RefusedFiles(folder)) {
+        game::GlobalManager::ResetForTests();
+        content::PlayOptions options;
+        options.session = {.level = 2, .levelFile = file.path, .dataDir = folder.path.string()};
+        std::istringstream script("state\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(content::RunScriptedPlay(options, script, out, err), 1) << file.path;
+        EXPECT_THAT(err.str(), testing::AllOf(testing::HasSubstr(file.path), testing::HasSubstr(file.cause)));
+        EXPECT_EQ(out.str(), "") << "no empty board printed";
     }
 }

@@ -79,6 +79,23 @@ TEST(Taps, ABadScriptLineStopsTheRunWithItsNumber) {
     EXPECT_EQ(out.str(), "");
 }
 
+// Numbers the game cannot hold are refused, never wrapped, clipped or run for ever.
+TEST(Taps, ScriptNumbersOutOfRangeAreBadCommands) {
+    TempFolder data;
+    for (const char* line : {"tap 4294967296", "tap -1", "tap 1x", "frames 4294967297", "frames -5",
+                             "frames 2147483647", "frames 1.5", "wait -3", "wait 1e9", "wait nan", "wait inf",
+                             "tapat 1e40 0", "tapat 0 -2000"}) {
+        game::GlobalManager::ResetForTests();
+        content::PlayOptions options;
+        options.session = {.level = 2, .levelFile = Fixture("two_layers.json"), .dataDir = data.path.string()};
+        std::istringstream script(std::string("frames 1\n") + line + "\nstate\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(content::RunScriptedPlay(options, script, out, err), 2) << line;
+        EXPECT_NE(err.str().find(std::string("line 2: ")), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "") << line;
+    }
+}
+
 // A plane of three free screws beside a plane of three iced ones: once the free
 // ones are gone, the iced screws can only thaw under taps of their own.
 TEST(Taps, WhenOnlyIcedScrewsAreLeftATapThawsTheTappedOneAndTheLevelEnds) {

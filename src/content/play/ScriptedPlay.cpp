@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <thread>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -22,12 +25,27 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 #include "playui/GameUI.h"
+#include "state/GlobalManager.h"
 
 namespace content {
 namespace {
 
 constexpr double kSettleLimitSeconds = 30;
 constexpr double kUntilLimitSeconds = 20;
+// One command runs at most an hour of game time, so a typo cannot hang a run.
+constexpr double kMaxCommandSeconds = 3600;
+constexpr long long kMaxCommandFrames = 216000;
+// Taps far outside the screen say nothing a tap near it would not.
+constexpr double kMaxTapCoordinate = 1000;
+
+// Whether the level asked for was built; past the last level there is none to build.
+void RequireBoard(GameSession& session) {
+    auto* ctrl = session.World().FindComponent<board::GameCtrl>();
+    const auto& global = game::GlobalManager::Instance();
+    if (ctrl && !ctrl->LevelBuilt() && global.nowLevel <= global.maxLevel)
+        throw PlayError("level " + std::to_string(global.nowLevel) + " cannot be played: " +
+                        session.Levels().LastError());
+}
 }  // namespace
 
 class ScriptedPlayer::Impl {
@@ -37,19 +55,21 @@ public:
           session(o.session),
           out(output) {
         session.StartPlay();
+        RequireBoard(session);
     }
 
     void Run(const std::string& line) {
         std::istringstream in(line);
         std::string command;
         if (!(in >> command) || command.starts_with('#')) return;
-        if (command == "tap") Tap(ScrewPosition(ReadInt(in, "screw id")));
+        if (command == "tap") Tap(ScrewPosition(ReadInt(in, "screw id", 0, std::numeric_limits<int>::max())));
         else if (command == "tapat") {
-            const float x = ReadFloat(in, "x"), y = ReadFloat(in, "y");
-            Tap({x, y, 0});
+            const double x = ReadNumber(in, "x", -kMaxTapCoordinate, kMaxTapCoordinate);
+            const double y = ReadNumber(in, "y", -kMaxTapCoordinate, kMaxTapCoordinate);
+            Tap({float(x), float(y), 0});
         } else if (command == "press") Press(ReadWord(in, "interface path"));
-        else if (command == "wait") World().RunSeconds(ReadFloat(in, "seconds"));
-        else if (command == "frames") World().RunFrames(ReadInt(in, "frame count"));
+        else if (command == "wait") World().RunSeconds(ReadNumber(in, "seconds", 0, kMaxCommandSeconds));
+        else if (command == "frames") World().RunFrames(int(ReadInt(in, "frame count", 0, kMaxCommandFrames)));
         else if (command == "settle") Settle();
         else if (command == "until") {
             const std::string what = ReadWord(in, "scene or window");
@@ -70,15 +90,25 @@ public:
     engine::World& World() { return session.World(); }
 
 private:
-    static int ReadInt(std::istringstream& in, const char* what) {
-        long long v;
-        if (!(in >> v)) throw ScriptError(std::string("expected ") + what);
-        return int(v);
+    // Whole words only, in range: a number the game cannot hold is refused, never wrapped.
+    static long long ReadInt(std::istringstream& in, const char* what, long long lowest, long long highest) {
+        const std::string word = ReadWord(in, what);
+        long long v = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
+        if (error != std::errc() || end != word.data() + word.size() || v < lowest || v > highest)
+            throw ScriptError(fmt::format("{} must be a whole number from {} to {}, not \"{}\"", what, lowest, highest,
+                                          word));
+        return v;
     }
-    static float ReadFloat(std::istringstream& in, const char* what) {
-        double v;
-        if (!(in >> v)) throw ScriptError(std::string("expected ") + what);
-        return float(v);
+    static double ReadNumber(std::istringstream& in, const char* what, double lowest, double highest) {
+        const std::string word = ReadWord(in, what);
+        // strtod, not from_chars: the browser build's library reads no floating
+        // point with from_chars; the game never leaves the "C" locale.
+        char* end = nullptr;
+        const double v = std::strtod(word.c_str(), &end);
+        if (end != word.c_str() + word.size() || !(v >= lowest && v <= highest))
+            throw ScriptError(fmt::format("{} must be a number from {} to {}, not \"{}\"", what, lowest, highest, word));
+        return v;
     }
     static std::string ReadWord(std::istringstream& in, const char* what) {
         std::string w;
@@ -86,7 +116,7 @@ private:
         return w;
     }
 
-    engine::Vec3 ScrewPosition(int id) {
+    engine::Vec3 ScrewPosition(long long id) {
         auto* ctrl = World().FindComponent<board::GameCtrl>();
         if (!ctrl || id < 0 || size_t(id) >= ctrl->AllScrews().size())
             throw ScriptError("no screw " + std::to_string(id));
@@ -160,7 +190,15 @@ private:
 
     void Screenshot(const std::string& path) {
         if (!options.writeScreenshot) throw ScriptError("screenshots need a renderer (run the full game build)");
-        if (!options.writeScreenshot(World(), path)) throw ScriptError("could not write \"" + path + "\"");
+        // The picture is smaller than the screen taps and `screen` are measured on.
+        const engine::Vec2 screen = World().ScreenSize();
+        try {
+            options.writeScreenshot(World(), path);
+        } catch (const std::exception& e) {
+            World().SetScreenSize(screen);
+            throw PlayError(e.what());
+        }
+        World().SetScreenSize(screen);
     }
 
     void Print(const std::string& text) { out << text << std::endl; }
@@ -179,24 +217,27 @@ void ScriptedPlayer::Finish() { impl->Finish(); }
 engine::World& ScriptedPlayer::World() { return impl->World(); }
 
 int RunScriptedPlay(const PlayOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
-    ScriptedPlayer player(options, out);
-    std::string line;
     int number = 0;
-    while (!engine::Application::QuitRequested() && std::getline(script, line)) {
-        ++number;
-        try {
-            player.Execute(line);
-        } catch (const ScriptError& e) {
-            err << "script line " << number << ": " << e.what() << ": " << line << std::endl;
-            return 2;
-        }
-    }
-    if (engine::Application::QuitRequested()) out << "the game quit at script line " << number << std::endl;
+    std::string line;
     try {
+        ScriptedPlayer player(options, out);
+        while (!engine::Application::QuitRequested() && std::getline(script, line)) {
+            ++number;
+            try {
+                player.Execute(line);
+            } catch (const ScriptError& e) {
+                err << "script line " << number << ": " << e.what() << ": " << line << std::endl;
+                return 2;
+            }
+        }
+        if (engine::Application::QuitRequested()) out << "the game quit at script line " << number << std::endl;
         player.Finish();
     } catch (const ScriptError& e) {
         err << e.what() << std::endl;
         return 2;
+    } catch (const PlayError& e) {
+        err << "screwpuzzle: " << (number > 0 ? fmt::format("script line {}: ", number) : "") << e.what() << std::endl;
+        return 1;
     }
     return 0;
 }

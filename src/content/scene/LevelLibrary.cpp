@@ -21,7 +21,9 @@ std::string LevelLibrary::PathOf(int level) const {
 
 LevelData LevelLibrary::Load(int level) const {
     const std::string path = PathOf(level);
-    if (!std::filesystem::exists(path)) throw LevelError(path + ": level " + std::to_string(level) + " does not exist");
+    // A file named for the run says why it cannot be read; the folder simply has no such level.
+    if (!overrides.contains(level) && !std::filesystem::exists(path))
+        throw LevelError(path + ": level " + std::to_string(level) + " does not exist");
     LevelData data = LoadLevelFile(path);
     if (!data.prepared)
         throw LevelError(path + ": not prepared for play; run: screwpuzzle-levels prepare " + path);

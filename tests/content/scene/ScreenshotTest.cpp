@@ -94,3 +94,31 @@ TEST(Screenshot, TheLevelOneStartShowsItsNineScrewsWhereTheyStand) {
         EXPECT_TRUE(found) << "screw at " << at.x << ", " << at.y;
     }
 }
+
+// A picture is smaller than the screen of the run: taking one must not change the
+// scale `screen` positions and taps are measured in.
+TEST(Screenshot, ScreenPositionsKeepTheirScaleAcrossAScreenshot) {
+    game::GlobalManager::ResetForTests();
+    TempFolder data;
+    content::PlayOptions options;
+    options.session = {.level = 1, .levelFile = std::string(SCREW_TEST_DIR) + "/../data/levels/1.json",
+                       .dataDir = data.path.string()};
+    options.writeScreenshot = [](engine::World& world, const std::string& path) {
+        engine::sdl::OffscreenRenderer renderer(540, 960, {std::make_shared<content::ArtLibrary>()});
+        renderer.Render(world);
+        renderer.WritePng(path);
+    };
+    std::ostringstream out;
+    content::ScriptedPlayer player(options, out);
+    auto screw = [&] {
+        out.str("");
+        player.Execute("state");
+        return json::parse(out.str())["screws"][0];
+    };
+    const json before = screw();
+    player.Execute("screenshot " + data.File("shot.png"));
+    EXPECT_EQ(screw()["screen"], before["screen"]);
+    // 1080 x 1920 pixels over the camera's 9 x 16 units, y down from the top.
+    EXPECT_NEAR(before["screen"][0].get<float>(), (before["x"].get<float>() + 4.5f) * 120, 0.5f);
+    EXPECT_NEAR(before["screen"][1].get<float>(), (8 - before["y"].get<float>()) * 120, 0.5f);
+}
