@@ -112,7 +112,9 @@ TEST(Layers, AFallingPlateOverAScrewTakesItsTapAndSettleWaitsForIt) {
         ASSERT_FALSE(plate.is_null());
         const json screw = state["screws"][4];  // the middle one, right below the plate's centre
         const float apart = std::abs(plate["y"].get<float>() - screw["y"].get<float>());  // the plate is 0.9 high
-        if (apart > 0.5f) EXPECT_TRUE(screw["free"]) << "frame " << frame << ": the plate is clear of it";
+        if (apart > 0.5f) {
+            EXPECT_TRUE(screw["free"]) << "frame " << frame << ": the plate is clear of it";
+        }
         if (apart > 0.3f) continue;
         overlapSeen = true;
         EXPECT_FALSE(screw["free"]) << "the plate lies over it";
