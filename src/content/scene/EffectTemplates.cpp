@@ -32,9 +32,9 @@ constexpr Burst kBursts[] = {
 // Fireworks: three rings of colour from one point, the faster ones smaller.
 // Deep colours, so they still show on the window's cream panel.
 constexpr Burst kFireWorkRings[] = {
-    {"Gold", {1, 0.62f, 0.05f, 1}, 34, 1.1f, 4.6f, 0.34f, 3},
-    {"Pink", {0.95f, 0.22f, 0.5f, 1}, 26, 1.0f, 3.4f, 0.38f, 3},
-    {"Blue", {0.2f, 0.5f, 1, 1}, 18, 0.9f, 2.1f, 0.42f, 3},
+    {"Gold", {1, 0.62f, 0.05f, 1}, 34, 1.1f, 4.8f, 0.28f, 3},
+    {"Pink", {0.95f, 0.22f, 0.5f, 1}, 26, 1.0f, 3.8f, 0.32f, 3},
+    {"Blue", {0.2f, 0.5f, 1, 1}, 18, 0.9f, 2.9f, 0.34f, 3},
 };
 
 engine::ParticleSystem& AddBurst(SceneObject& o, const Burst& b) {
