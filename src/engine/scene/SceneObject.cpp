@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/io/Log.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -79,6 +80,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (parent) parent->children.push_back(this);
     ++world.hierarchyVersion;
     MarkPoseChanged();
+    if (parent && parent->destroyed) Destroy();
     if (keepWorld) {
         const Pose2D p = parent ? parent->WorldPose() : Pose2D{};
         localPosition = p.Inverse(before.position);
@@ -114,6 +116,12 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 SceneObject& SceneObject::Require(std::string_view path) const {
     if (auto* o = Find(path)) return *o;
     throw std::runtime_error("child \"" + std::string(path) + "\" not found under \"" + Path() + "\"");
+}
+
+SceneObject* SceneObject::FindPart(std::string_view path) const {
+    SceneObject* found = Find(path);
+    if (!found) Log::Write("part \"" + std::string(path) + "\" not found under \"" + Path() + "\"");
+    return found;
 }
 
 std::string SceneObject::Path() const {
@@ -165,6 +173,11 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     components.push_back(std::move(component));
     lookups.clear();
     world.Adopt(c, *this);
+}
+
+void SceneObject::DetachComponent(const Component& component) {
+    std::erase_if(components, [&](const std::shared_ptr<Component>& c) { return c.get() == &component; });
+    lookups.clear();
 }
 
 bool SceneObject::SendMessage(std::string_view message, const std::string& argument) {

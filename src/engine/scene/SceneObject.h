@@ -55,12 +55,16 @@ public:
     int SiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the sibling range
     // Re-parents; nullptr detaches to the top level. With keepWorld the world pose is kept.
+    // Under a parent destroyed this frame, the object shares its fate and leaves with it.
     void SetParent(SceneObject* newParent, bool keepWorld = true);
     SceneObject& Root();
     // Descendant by slash path ("Base/Point"); nullptr when absent.
     SceneObject* Find(std::string_view path) const;
     // Like Find, but a missing child is a content fault: throws naming the path and this object.
     SceneObject& Require(std::string_view path) const;
+    // Like Find, for parts a layout is meant to hold: a missing one is logged naming the
+    // path and this object, and the caller carries on without it.
+    SceneObject* FindPart(std::string_view path) const;
     std::string Path() const;  // names from the root, slash-separated, for messages
     bool IsDescendantOf(const SceneObject& other) const;
 
@@ -117,6 +121,7 @@ public:
 private:
     friend class World;
     void AttachComponent(std::shared_ptr<Component> component);
+    void DetachComponent(const Component& component);
     void MarkDestroyed();
     void MarkPoseChanged();
     template <class T>

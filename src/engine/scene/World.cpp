@@ -26,6 +26,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_shared<SceneObject>(*this, std::move(name), nextSerial++);
     SceneObject& ref = *object;
     objects.push_back(std::move(object));
+    if (!buildStack.empty()) buildStack.back().objects.push_back(&ref);
     if (parent) ref.SetParent(parent, false);
     return ref;
 }
@@ -37,7 +38,7 @@ void World::Adopt(Component& component, SceneObject& /*object*/) {
     if (auto* a = dynamic_cast<Animator*>(&component)) animators.push_back(a);
     ++hierarchyVersion;
     if (!buildStack.empty()) {
-        buildStack.back().push_back(&component);
+        buildStack.back().components.push_back(&component);
         return;
     }
     component.created = true;
@@ -68,19 +69,51 @@ void World::Build(F&& builder) {
     try {
         builder();
     } catch (...) {
-        // A failed build leaves nothing half-made in the scene.
-        for (auto* c : buildStack.back()) c->Object().Root().Destroy();
+        const BuildFrame failed = std::move(buildStack.back());
         buildStack.pop_back();
+        // An outer build that fails later takes these back too.
+        if (!buildStack.empty()) {
+            auto& outer = buildStack.back().objects;
+            outer.insert(outer.end(), failed.objects.begin(), failed.objects.end());
+        }
+        UndoBuild(failed);
         throw;
     }
     // Components are created once their whole tree stands, in the order they were added.
-    auto built = std::move(buildStack.back());
+    BuildFrame built = std::move(buildStack.back());
     buildStack.pop_back();
-    for (auto* c : built) {
+    if (!buildStack.empty()) {
+        auto& outer = buildStack.back().objects;
+        outer.insert(outer.end(), built.objects.begin(), built.objects.end());
+    }
+    for (auto* c : built.components) {
         c->created = true;
         Guarded(*c, "creation", [&] { c->OnCreate(); });
         unstarted.push_back(c);
     }
+}
+
+void World::UndoBuild(const BuildFrame& frame) {
+    // Only what the build made leaves: an object it made goes without its subtree (it
+    // may have been attached under an existing one, or had one attached under it), and
+    // a component it put on an existing object comes off, never having been created.
+    for (auto* o : frame.objects) o->destroyed = true;
+    for (auto* c : frame.components)
+        if (!c->owner->destroyed) {
+            Forget(*c);
+            c->owner->DetachComponent(*c);
+        }
+    pendingDestroy = true;
+    ++hierarchyVersion;
+}
+
+void World::Forget(const Component& component) {
+    auto same = [&](const Component* c) { return c == &component; };
+    std::erase_if(components, same);
+    std::erase_if(stepped, same);
+    std::erase_if(animators, same);
+    std::erase_if(unstarted, same);
+    std::erase_if(waitingForActive, same);
 }
 
 SceneObject& World::Instantiate(std::string_view path, SceneObject* parent) {
@@ -127,6 +160,12 @@ void World::RegisterScene(std::string name, SceneBuilder builder) { scenes[std::
 
 bool World::HasScene(std::string_view name) const { return scenes.contains(name); }
 
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    for (auto& entry : scenes) names.push_back(entry.first);
+    return names;
+}
+
 void World::LoadScene(const std::string& name) {
     if (!HasScene(name)) throw std::runtime_error("unknown scene \"" + name + "\"");
     pendingScene = name;
@@ -148,19 +187,35 @@ void World::DestroyAllObjects() {
 
 // ---- the frame -----------------------------------------------------------------
 
-void World::Step() { Step(float(Time::kFixedStep)); }
+// Scripted play, replays and tests: exactly one physics step in every frame, so a
+// run repeats step for step.
+void World::Step() {
+    BeginFrame(float(Time::kFixedStep));
+    RunFrame(1, float(Time::kFixedStep) * time.timeScale);
+}
 
+// A frame of measured length: physics takes the whole fixed steps the time holds.
 void World::Step(float unscaledDelta) {
+    BeginFrame(unscaledDelta);
+    RunFrame(physicsClock.StepsFor(time.deltaTime), float(Time::kFixedStep));
+}
+
+void World::BeginFrame(float unscaledDelta) {
     time.unscaledDeltaTime = unscaledDelta;
     time.deltaTime = unscaledDelta * time.timeScale;
     time.unscaledTime += unscaledDelta;
     time.time += time.deltaTime;
     ++time.frameCount;
     tweens.SetFrame(time.frameCount);
+}
 
+void World::RunFrame(int physicsSteps, float stepSeconds) {
     StartNewComponents();
-    physics->Step(float(Time::kFixedStep) * time.timeScale);
-    physics->DispatchContacts();
+    for (int i = 0; i < physicsSteps; ++i) {
+        physics->Step(stepSeconds);
+        physics->DispatchContacts();
+    }
+    time.physicsSteps += uint64_t(physicsSteps);
     input.Latch();
     PluginMessages::Deliver(*this);
     UpdateComponents();
@@ -315,8 +370,12 @@ void World::Flush() {
             for (auto& c : snapshot)
                 if (c->created) Guarded(*c, "destruction", [&] { c->OnDestroy(); });
         }
-        for (auto* o : dying)
+        for (auto* o : dying) {
             if (o->parent && !o->parent->destroyed) std::erase(o->parent->children, o);
+            // Only a failed build leaves a survivor under a dying object: it moves to the top.
+            for (auto* child : std::vector(o->children))
+                if (!child->destroyed) child->SetParent(nullptr);
+        }
         auto dead = [](const Component* c) { return c->owner->destroyed; };
         std::erase_if(components, dead);
         std::erase_if(stepped, dead);

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/FixedStepClock.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 
@@ -20,8 +21,8 @@ class Animator;
 
 // The running game: the objects of the active scene, the registries of scenes and
 // templates, and the services a frame needs. One frame (Step) runs, in this order:
-//   1 start new components, 2 physics step and contacts, 3 input and plug-in
-//   messages, 4 frame steps,
+//   1 start new components, 2 physics steps, each followed by its contacts, 3 input
+//   and plug-in messages, 4 frame steps,
 //   5 timed sequences, 6 tweens, 7 animations, 8 flush destroyed objects (and a
 //   pending scene load), 9 render.
 class World {
@@ -52,6 +53,7 @@ public:
     bool HasTemplate(std::string_view path) const;
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
+    std::vector<std::string> SceneNames() const;
 
     // Scenes. LoadScene takes effect at the end of the frame; LoadSceneNow at once
     // (start-up and tests). Loading destroys every object of the old scene.
@@ -61,8 +63,10 @@ public:
     const std::string& ActiveScene() const { return activeScene; }
 
     // Frames.
-    void Step();                     // one frame of Time::kFixedStep
-    void Step(float unscaledDelta);  // one frame of the given length
+    // One frame of Time::kFixedStep with exactly one physics step (scripted play, tests).
+    void Step();
+    // One frame of the given length; physics takes the fixed steps it holds (FixedStepClock).
+    void Step(float unscaledDelta);
     void RunFrames(int frames);
     void RunSeconds(double seconds);
 
@@ -95,12 +99,22 @@ public:
 
 private:
     friend class SceneObject;
+    // What each build in progress has made: its components await creation, and a
+    // failed build takes back exactly these objects and components.
+    struct BuildFrame {
+        std::vector<Component*> components;
+        std::vector<SceneObject*> objects;
+    };
     void Adopt(Component& component, SceneObject& object);
     SceneObject& BuildTemplate(std::string_view path);
     template <class F>
     void Build(F&& builder);
+    void UndoBuild(const BuildFrame& frame);
+    void Forget(const Component& component);
     template <class F>
     void Guarded(const Component& c, const char* what, F&& f);
+    void BeginFrame(float unscaledDelta);
+    void RunFrame(int physicsSteps, float stepSeconds);
     void StartNewComponents();
     bool TakesFrameStep(Component& c);
     void UpdateComponents();
@@ -118,6 +132,7 @@ private:
     Time time;
     Input input;
     std::unique_ptr<PhysicsWorld> physics;
+    FixedStepClock physicsClock;
     Tweens tweens;
     std::vector<std::shared_ptr<SceneObject>> objects;  // creation order
     std::vector<Component*> components;                 // creation order, alive ones
@@ -135,7 +150,7 @@ private:
     };
     mutable std::vector<FoundEntry> foundByType;
     mutable uint64_t foundByTypeAt = 0;
-    std::vector<std::vector<Component*>> buildStack;    // components awaiting creation, per build
+    std::vector<BuildFrame> buildStack;
     std::vector<CoroutineEntry> coroutines;
     bool pendingDestroy = false;
     std::map<std::string, TemplateBuilder, std::less<>> templates;

@@ -7,8 +7,9 @@
 namespace engine::sdl {
 
 // The longest frame the world is stepped by: after a stall the game slows down
-// rather than jumping.
-inline constexpr float kMaxFrameSeconds = 1.0f / 20.0f;
+// rather than jumping. Physics takes such a frame in a few fixed steps and carries
+// the rest (FixedStepClock).
+inline constexpr float kMaxFrameSeconds = 0.25f;
 
 // Runs frames until the window is asked to close: its events, one world step with
 // the measured length of the previous frame (at most kMaxFrameSeconds), then

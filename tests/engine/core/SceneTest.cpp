@@ -239,3 +239,47 @@ TEST_F(SceneTest, LoadingASceneReplacesTheOldObjects) {
     EXPECT_EQ(world.ObjectCount(), 1u);
     EXPECT_EQ(world.ActiveScene(), "One");
 }
+
+TEST_F(SceneTest, ObjectParentedUnderADestroyedOneLeavesWithIt) {
+    auto& doomed = world.CreateObject("Doomed");
+    auto& mover = world.CreateObject("Mover");
+    mover.AddComponent<Probe>("m");
+    doomed.Destroy();
+    mover.SetParent(&doomed);
+    auto& made = world.CreateObject("Made", &doomed);
+    EXPECT_TRUE(mover.IsDestroyed());
+    EXPECT_EQ(mover.Path(), "Doomed/Mover");  // still answers until the flush
+    ObjRef moverRef = mover.Ref(), madeRef = made.Ref();
+    world.Step();
+    EXPECT_FALSE(moverRef);
+    EXPECT_FALSE(madeRef);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_EQ(journal, (std::vector<std::string>{"m:create", "m:destroy"}));
+}
+
+TEST_F(SceneTest, FailedBuildRemovesExactlyWhatItMade) {
+    auto& canvas = world.CreateObject("Canvas");
+    auto& panel = world.CreateObject("Panel", &canvas);
+    panel.AddComponent<Probe>("panel");
+    world.Step();
+    journal.clear();
+    world.RegisterTemplate("Prefab/Part", [](World& w) -> SceneObject& { return w.CreateObject("Part"); });
+    world.RegisterTemplate("Prefab/Broken", [&](World& w) -> SceneObject& {
+        auto& root = w.CreateObject("Broken");
+        root.SetParent(&canvas);
+        w.CreateObject("Bare", &root);  // an object without components
+        w.Instantiate("Prefab/Part", &root);
+        canvas.AddComponent<Probe>("added");
+        panel.SetParent(&root);  // an existing object moved under the new one
+        throw std::runtime_error("template fault");
+    });
+    EXPECT_THROW(world.Instantiate("Prefab/Broken"), std::runtime_error);
+    world.Step();
+    EXPECT_EQ(world.ObjectCount(), 2u);
+    ASSERT_EQ(world.Find("Canvas"), &canvas);
+    EXPECT_EQ(canvas.ChildCount(), 0);
+    EXPECT_EQ(canvas.GetComponent<Probe>(), nullptr) << "a component put on an existing object comes off";
+    EXPECT_EQ(panel.Parent(), nullptr);
+    EXPECT_FALSE(panel.IsDestroyed());
+    EXPECT_EQ(journal, (std::vector<std::string>{"panel:step"}));
+}
