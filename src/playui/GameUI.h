@@ -68,7 +68,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::SceneObject* Part(std::string_view path) const { return Object().Find(path); }
+    engine::SceneObject* Part(std::string_view path) const { return Object().FindPart(path); }
     bool IsShown(std::string_view path) const;
     void SetShown(std::string_view path, bool shown) const;
     void SetText(std::string_view path, const std::string& text) const;
