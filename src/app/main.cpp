@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "content/play/ScriptedPlay.h"
+#include "engine/net/PlatformWebRequests.h"
 
 int RunWindowGame(const app::Arguments& args);
 void WriteScreenshot(engine::World& world, const std::string& path);  // throws naming the file and the cause
@@ -27,6 +28,7 @@ int RunPlay(const app::Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::net::UsePlatformWebRequests();
     app::Arguments args;
     try {
         args = app::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));

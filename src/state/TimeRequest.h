@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/net/WebRequest.h"
+#include "engine/io/WebRequest.h"
 #include "state/GameSettings.h"
 
 namespace game {

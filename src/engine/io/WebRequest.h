@@ -1,8 +1,8 @@
 #pragma once
-#include <atomic>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace engine {
 
@@ -25,9 +25,22 @@ struct WebResult {
     std::string error;  // what went wrong; empty on success
 };
 
-// One HTTPS GET, run on a worker thread so that the frame loop never waits:
-// poll IsDone() each frame, then read Result(). Certificate checks stay on.
-// Destroying a request that is still running cancels it at once.
+// One request in flight, as a platform performs it (libcurl on a worker thread on
+// the desktop, the page's fetch in a browser). Destroying it cancels it at once.
+class WebTransfer {
+public:
+    virtual ~WebTransfer() = default;
+    virtual bool IsDone() const = 0;
+    virtual const WebResult& Result() const = 0;  // only once IsDone() is true
+};
+
+// Starts a transfer of an HTTPS GET.
+using WebTransport = std::function<std::unique_ptr<WebTransfer>(const std::string& url, const WebRequestOptions&)>;
+
+// One HTTPS GET that never makes the frame loop wait: poll IsDone() each frame,
+// then read Result(). Certificate checks stay on. Destroying a request that is
+// still running cancels it. The platform installs its transport at start-up; with
+// none installed every request fails at once, saying so.
 class WebRequest {
 public:
     WebRequest(std::string url, WebRequestOptions options);
@@ -35,21 +48,18 @@ public:
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
-    bool IsDone() const { return done.load(std::memory_order_acquire); }
+    bool IsDone() const { return !transfer || transfer->IsDone(); }
     // Only valid once IsDone() is true.
-    const WebResult& Result() const { return result; }
+    const WebResult& Result() const { return transfer ? transfer->Result() : unsent; }
     const std::string& Url() const { return url; }
 
-private:
-    void Run();
+    // The platform's transport; an empty one uninstalls it.
+    static void SetTransport(WebTransport transport);
 
+private:
     std::string url;
-    WebRequestOptions options;
-    void* multi;  // the libcurl multi handle; lets the destructor wake the worker
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> done{false};
-    WebResult result;
-    std::thread worker;
+    std::unique_ptr<WebTransfer> transfer;
+    WebResult unsent;  // the answer when no transport is installed
 };
 
 }  // namespace engine

@@ -1,18 +1,16 @@
-// WebRequest in a browser: the page's own fetch, answered between frames on the
+// The browser's web transport: the page's own fetch, answered between frames on the
 // page's thread. The browser checks the certificates and allows only what the
 // page's origin may reach; the extra CA file has no meaning here.
-#include "engine/net/WebRequest.h"
-
 #include <emscripten/fetch.h>
+#include <fmt/format.h>
 
 #include <cstring>
 
-#include <fmt/format.h>
+#include "engine/io/WebRequest.h"
+#include "engine/net/PlatformWebRequests.h"
 
 namespace engine {
 namespace {
-
-emscripten_fetch_t* AsFetch(void* handle) { return static_cast<emscripten_fetch_t*>(handle); }
 
 WebResult ResultOf(const emscripten_fetch_t& fetch) {
     WebResult result;
@@ -29,10 +27,20 @@ WebResult ResultOf(const emscripten_fetch_t& fetch) {
     return result;
 }
 
-}  // namespace
+class FetchTransfer final : public WebTransfer {
+public:
+    FetchTransfer(const std::string& url, const WebRequestOptions& options);
+    ~FetchTransfer() override;
+    bool IsDone() const override { return done; }
+    const WebResult& Result() const override { return result; }
 
-WebRequest::WebRequest(std::string url_, WebRequestOptions options_)
-    : url(std::move(url_)), options(std::move(options_)), multi(nullptr) {
+private:
+    emscripten_fetch_t* inFlight = nullptr;
+    bool done = false;
+    WebResult result;
+};
+
+FetchTransfer::FetchTransfer(const std::string& url, const WebRequestOptions& options) {
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
@@ -40,24 +48,34 @@ WebRequest::WebRequest(std::string url_, WebRequestOptions options_)
     attr.timeoutMSecs = unsigned(options.timeoutSeconds * 1000);
     attr.userData = this;
     attr.onsuccess = attr.onerror = [](emscripten_fetch_t* fetch) {
-        auto* self = static_cast<WebRequest*>(fetch->userData);
+        auto* self = static_cast<FetchTransfer*>(fetch->userData);
         if (!self) return;  // destroyed before its answer came
         fetch->userData = nullptr;
         self->result = ResultOf(*fetch);
-        self->multi = nullptr;
+        self->inFlight = nullptr;
         emscripten_fetch_close(fetch);
-        self->done.store(true, std::memory_order_release);
+        self->done = true;
     };
     // An answer may come at once (a refused address): then the handle is closed already.
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
-    if (!IsDone()) multi = fetch;
+    if (!done) inFlight = fetch;
 }
 
-WebRequest::~WebRequest() {
-    if (!multi) return;
+FetchTransfer::~FetchTransfer() {
+    if (!inFlight) return;
     // Closing a fetch in flight aborts it and calls its error handler at once.
-    AsFetch(multi)->userData = nullptr;
-    emscripten_fetch_close(AsFetch(multi));
+    inFlight->userData = nullptr;
+    emscripten_fetch_close(inFlight);
 }
+
+}  // namespace
+
+namespace net {
+void UsePlatformWebRequests() {
+    WebRequest::SetTransport([](const std::string& url, const WebRequestOptions& options) {
+        return std::make_unique<FetchTransfer>(url, options);
+    });
+}
+}  // namespace net
 
 }  // namespace engine

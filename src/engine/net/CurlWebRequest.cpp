@@ -1,8 +1,12 @@
-#include "engine/net/WebRequest.h"
-
+// The desktop's web transport: libcurl, each request on a worker thread of its own.
 #include <curl/curl.h>
-
 #include <fmt/format.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/io/WebRequest.h"
+#include "engine/net/PlatformWebRequests.h"
 
 namespace engine {
 namespace {
@@ -31,21 +35,34 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-}  // namespace
+class CurlTransfer final : public WebTransfer {
+public:
+    CurlTransfer(std::string url_, WebRequestOptions options_)
+        : url(std::move(url_)), options(std::move(options_)), multi(NewMultiHandle()) {
+        worker = std::thread([this] { Run(); });
+    }
+    ~CurlTransfer() override {
+        cancelled.store(true);
+        curl_multi_wakeup(multi);
+        worker.join();
+        curl_multi_cleanup(multi);
+    }
+    bool IsDone() const override { return done.load(std::memory_order_acquire); }
+    const WebResult& Result() const override { return result; }
 
-WebRequest::WebRequest(std::string url_, WebRequestOptions options_)
-    : url(std::move(url_)), options(std::move(options_)), multi(NewMultiHandle()) {
-    worker = std::thread([this] { Run(); });
-}
+private:
+    void Run();
 
-WebRequest::~WebRequest() {
-    cancelled.store(true);
-    curl_multi_wakeup(multi);
-    worker.join();
-    curl_multi_cleanup(multi);
-}
+    std::string url;
+    WebRequestOptions options;
+    CURLM* multi;  // lets the destructor wake the worker
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> done{false};
+    WebResult result;
+    std::thread worker;
+};
 
-void WebRequest::Run() {
+void CurlTransfer::Run() {
     CURL* easy = curl_easy_init();
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -88,5 +105,15 @@ void WebRequest::Run() {
     curl_easy_cleanup(easy);
     done.store(true, std::memory_order_release);
 }
+
+}  // namespace
+
+namespace net {
+void UsePlatformWebRequests() {
+    WebRequest::SetTransport([](const std::string& url, const WebRequestOptions& options) {
+        return std::make_unique<CurlTransfer>(url, options);
+    });
+}
+}  // namespace net
 
 }  // namespace engine
