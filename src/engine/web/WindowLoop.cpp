@@ -6,38 +6,21 @@
 #include <emscripten.h>
 #include <emscripten/stack.h>
 
-#include <algorithm>
-
 #include "engine/io/Log.h"
 
 namespace engine::sdl {
 namespace {
 
 struct PageLoop {
-    World& world;
-    Window& window;
-    const std::function<void()>& afterStep;
-    uint64_t last = 0;  // the counter at the previous frame; 0 before the first
+    WindowFrames frames;
     bool quitLogged = false;
 
-    // The time since the previous frame, at most kMaxFrameSeconds; one fixed step at first.
-    float FrameSeconds() {
-        const uint64_t now = SDL_GetPerformanceCounter();
-        const double seconds = last ? double(now - last) / double(SDL_GetPerformanceFrequency()) : Time::kFixedStep;
-        last = now;
-        return std::min(float(seconds), kMaxFrameSeconds);
-    }
-
     void Frame() {
-        const float seconds = FrameSeconds();
-        window.PumpEvents(world);
         // A page cannot close itself; the game goes on until the tab is closed.
-        if (window.QuitRequested() && !quitLogged) {
+        if (!frames.RunFrame() && !quitLogged) {
             Log::Write("a browser page cannot quit: the game goes on");
             quitLogged = true;
         }
-        world.Step(seconds);
-        if (afterStep) afterStep();
     }
 };
 
@@ -60,8 +43,7 @@ EM_JS(void, StartPageFrames, (FrameFunction frame, void* loop, uintptr_t stackTo
 }  // namespace
 
 void RunWindowLoop(World& world, Window& window, const std::function<void()>& afterStep) {
-    window.Attach(world);
-    PageLoop loop{world, window, afterStep};
+    PageLoop loop{WindowFrames(world, window, afterStep)};
     StartPageFrames([](void* page) { static_cast<PageLoop*>(page)->Frame(); }, &loop, emscripten_stack_get_current());
     emscripten_exit_with_live_runtime();
 }
