@@ -205,6 +205,13 @@ void PlaneManager::HidePlane(SceneObject& plane, int position, bool isStart) {
 
 void PlaneManager::ChangePlaneLayer(int layer, SceneObject& base) {
     base.SetLayer(layer);
+    // Each shown layer below the top is drawn a little darker, so that the stack reads in depth.
+    const int position = layer - kFirstShownLayer;
+    if (position >= 0 && position < kShownBand)
+        if (auto* sprite = base.GetComponent<engine::SpriteRenderer>()) {
+            const float shade = 1 - kDepthShade * float(position);
+            sprite->color = {shade, shade, shade, sprite->color.a};
+        }
     if (auto* shape = base.GetComponent<engine::PolygonCollider2D>())
         shape->forceSendLayers = shape->forceReceiveLayers = engine::LayerMask(layer);
 }

@@ -20,6 +20,7 @@ public:
     static constexpr int kShownBand = 3;
     static constexpr int kCoveredBand = 5;
     static constexpr int kFirstShownLayer = 6;  // collision layer of position 0
+    static constexpr float kDepthShade = 0.08f;  // darkening per shown layer below the top
     static constexpr int kCoveredLayer = 9;
     static constexpr int kFallingLayer = 10;
     static constexpr int kDissolvingLayer = 31;

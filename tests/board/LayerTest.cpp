@@ -8,9 +8,15 @@
 #include "content/level/LevelData.h"
 #include "content/play/BoardState.h"
 #include "content/scene/LevelLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 
 namespace {
+// The tint of a layer's first plate: the lower shown layers are drawn darker.
+float Shade(BoardRun& run, const std::string& group) {
+    return run.World().Find(group)->Child(0)->Require("Base").GetComponent<engine::SpriteRenderer>()->color.r;
+}
+
 json PlaneNamed(const json& state, const std::string& name) {
     for (auto& p : state["planes"])
         if (p["name"] == name) return p;
@@ -29,6 +35,9 @@ TEST(Layers, APlaneSwingsOnItsLastScrewFallsAndItsLayerMakesWayForTheNext) {
     EXPECT_EQ(layers, (std::vector<int>{6, 7, 8, 9, 9, 9}));
     EXPECT_FALSE(state["screws"][9]["free"]) << "covered layers cannot be tapped";
     EXPECT_FALSE(run.World().Find("Level/Group5")->ActiveSelf());
+    EXPECT_EQ(Shade(run, "Level/Group0"), 1.0f);
+    EXPECT_LT(Shade(run, "Level/Group1"), 1.0f) << "the stack darkens downwards";
+    EXPECT_LT(Shade(run, "Level/Group2"), Shade(run, "Level/Group1"));
 
     run.Do("tap 0\nsettle");
     EXPECT_TRUE(PlaneNamed(run.State(), "Plane0")["pinned"]) << "two screws still pin it";
@@ -51,6 +60,8 @@ TEST(Layers, APlaneSwingsOnItsLastScrewFallsAndItsLayerMakesWayForTheNext) {
     EXPECT_NE(colours[2], colours[1]);
     EXPECT_TRUE(run.World().Find("Group0") != nullptr) << "detached, still falling";
     EXPECT_TRUE(run.World().Find("Level/Group5")->ActiveSelf()) << "reaches position 4";
+    EXPECT_EQ(Shade(run, "Level/Group1"), 1.0f) << "the new top layer in full light";
+    EXPECT_LT(Shade(run, "Level/Group3"), Shade(run, "Level/Group2")) << "the layer fading in is the darkest";
 
     run.Do("wait 3");
     state = run.State();
