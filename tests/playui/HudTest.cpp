@@ -373,7 +373,8 @@ TEST(Hud, HoldsEveryPartOfItsLayoutOnTheScreen) {
     // Every button shown now lies on the portrait screen, and none covers another.
     const engine::Vec2 screen = run.World().ScreenSize();
     std::vector<std::pair<std::string, engine::Rect>> shown;
-    for (auto& [path, centre] : run.State()["hud"]["buttons"].items()) {
+    const json state = run.State();  // kept: the loop walks into it
+    for (auto& [path, centre] : state["hud"]["buttons"].items()) {
         const engine::Rect r = hud.Require(path).GetComponent<engine::RectTransform>()->ScreenRect();
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y) << path;
         for (auto& [other, o] : shown)
