@@ -49,7 +49,7 @@ std::string FirstScene(const Arguments& args) {
 
 std::string Usage() {
     return "usage: screwpuzzle [--level N] [--level-file PATH] [--data-dir DIR] [--seed S] [--state-file FILE]\n"
-           "                   [--verbose] [--scene StartScene|GameScene]\n"
+           "                   [--verbose] [--scene StartScene|GameScene|MainScene]\n"
            "       screwpuzzle play --headless [--level N | --level-file PATH] [--seed S]\n"
            "                        [--data-dir DIR] [--script FILE|-] [--screenshot FILE] [--scene NAME]\n"
            "The window game starts with the start-up scene, or with the level when one is named.\n"

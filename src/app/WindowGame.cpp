@@ -14,7 +14,7 @@
 #include "app/CommandLine.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/SoundLibrary.h"
-#include "content/play/BoardState.h"
+#include "content/play/MenuState.h"
 #include "content/play/GameSession.h"
 #include "engine/io/Application.h"
 #include "engine/io/Log.h"
@@ -101,7 +101,7 @@ public:
     explicit StateWriter(std::string file) : path(std::move(file)) {}
     void Write(engine::World& world) {
         if (path.empty()) return;
-        const std::string failure = engine::WriteFileAtomically(path, content::BoardStateJson(world).dump() + "\n");
+        const std::string failure = engine::WriteFileAtomically(path, content::SceneStateJson(world).dump() + "\n");
         if (failure.empty()) {
             reported = false;
         } else if (!reported) {
@@ -158,6 +158,7 @@ int RunWindowGame(const app::Arguments& args) {
         // day and week roll-over still follow the time service from the first frame on.
         if (auto* canvas = world.Find("Canvas"); canvas && firstScene == "GameScene")
             canvas->AddComponent<game::GetCurrTime>().GetNowTime("login");
+        engine::Application::SetOpenURLBackend([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
         StateWriter state(args.stateFile);
         uint64_t frames = 0;

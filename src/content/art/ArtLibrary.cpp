@@ -136,6 +136,30 @@ void AddInterface(Catalogue& catalogue) {
     }
 }
 
+void AddMenu(Catalogue& catalogue) {
+    using paint::MenuIcon;
+    const std::pair<std::string_view, MenuIcon> icons[] = {
+        {"SignIn", MenuIcon::SignIn},   {"TurnTable", MenuIcon::TurnTable}, {"WeeklyTasks", MenuIcon::WeeklyTasks},
+        {"Option", MenuIcon::Option},   {"Skin", MenuIcon::Skin},           {"Collect", MenuIcon::Collect},
+        {"Rank", MenuIcon::Rank},       {"Favorites", MenuIcon::Favorites}, {"Privacy", MenuIcon::Privacy}};
+    for (auto [name, icon] : icons) {
+        catalogue["Texture/UI/Menu/" + std::string(name)] = {
+            ScreenSprite(paint::kMenuIconPixels, paint::kMenuIconPixels), Fixed([icon] { return paint::MenuButton(icon); })};
+    }
+    catalogue["Texture/UI/Turntable/Wheel"] = {ScreenSprite(paint::kWheelPixels, paint::kWheelPixels), Fixed(paint::Wheel)};
+    catalogue["Texture/UI/Turntable/Pointer"] = {ScreenSprite(96, 128), Fixed(paint::WheelPointer)};
+    catalogue["Texture/UI/Turntable/Light"] = {ScreenSprite(paint::kWheelPixels, paint::kWheelPixels),
+                                               Fixed(paint::LightRays)};
+    catalogue["Texture/UI/Turntable/Lamp"] = {ScreenSprite(48, 48), Fixed(paint::Lamp)};
+    catalogue["Texture/UI/Chest"] = {ScreenSprite(200, 180), Fixed([] { return paint::Chest(false); })};
+    catalogue["Texture/UI/Chest-Open"] = {ScreenSprite(200, 180), Fixed([] { return paint::Chest(true); })};
+    catalogue["Texture/UI/Glow"] = {ScreenSprite(256, 256), Fixed(paint::Glow)};
+    catalogue["Texture/UI/Star"] = {ScreenSprite(64, 64), Fixed(paint::Star)};
+    catalogue["Texture/UI/Toggle-On"] = {ScreenSprite(200, 96), Fixed([] { return paint::Toggle(true); })};
+    catalogue["Texture/UI/Toggle-Off"] = {ScreenSprite(200, 96), Fixed([] { return paint::Toggle(false); })};
+    catalogue["Texture/UI/Frame"] = {ScreenSprite(96, 96, 40), Fixed(paint::Frame)};
+}
+
 const Catalogue& Sprites() {
     static const Catalogue catalogue = [] {
         Catalogue built;
@@ -143,6 +167,7 @@ const Catalogue& Sprites() {
         AddBoxes(built);
         AddBoardPieces(built);
         AddInterface(built);
+        AddMenu(built);
         return built;
     }();
     return catalogue;

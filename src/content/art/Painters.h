@@ -47,6 +47,16 @@ void DrawItemIcon(Canvas& canvas, ItemIcon icon, Vec2 centre, float size);
 constexpr int kPrizePixels = 256;
 Canvas Prize(std::string_view name);
 
+// A rounded, raised plate: drop shadow, a darker lip under it, a graded face and a gloss band.
+struct RaisedLook {
+    Rgba top, bottom, lip;
+};
+inline constexpr RaisedLook kRaisedRed{Hex(0xFF7A6E), Hex(0xE8343F), Hex(0xA61E2B)};
+inline constexpr RaisedLook kRaisedGreen{Hex(0x7BE86A), Hex(0x2DB64A), Hex(0x1C7A33)};
+inline constexpr RaisedLook kRaisedBlue{Hex(0x7FD8FF), Hex(0x2F8CF0), Hex(0x1E58B3)};
+inline constexpr RaisedLook kRaisedGold{Hex(0xFFD95A), Hex(0xF0A21C), Hex(0xB36A0F)};
+void DrawRaised(Canvas& canvas, Vec2 centre, Vec2 half, float corner, const RaisedLook& look, float lip);
+
 // Interface pieces.
 enum class ButtonStyle { Primary, Secondary, Disabled };
 Canvas Button(ButtonStyle style);
@@ -58,5 +68,20 @@ Canvas TipMark();
 Canvas VideoMark();
 Canvas Lock();
 Canvas Check();
+
+// Main-menu pieces.
+enum class MenuIcon { SignIn, TurnTable, WeeklyTasks, Option, Skin, Collect, Rank, Favorites, Privacy };
+constexpr int kMenuIconPixels = 160;
+Canvas MenuButton(MenuIcon icon);
+constexpr int kWheelPixels = 512;
+Canvas Wheel();         // eight sectors, sector k centred 45 k degrees clockwise from the top
+Canvas WheelPointer();  // 96 x 128, pointing down
+Canvas LightRays();     // 512 x 512 glow with rays, drawn behind the wheel
+Canvas Lamp();          // 48 x 48 near-white ball that takes a tint
+Canvas Chest(bool open);  // 200 x 180
+Canvas Glow();          // 256 x 256 soft light
+Canvas Star();          // 64 x 64
+Canvas Toggle(bool on);  // 200 x 96
+Canvas Frame();          // 96 x 96 highlight outline, nine-sliced
 
 }  // namespace content::paint

@@ -5,13 +5,6 @@
 
 namespace content::paint {
 
-namespace {
-
-struct RaisedLook {
-    Rgba top, bottom, lip;
-};
-
-// A rounded, raised plate: drop shadow, a darker lip under it, a graded face and a gloss band.
 void DrawRaised(Canvas& canvas, Vec2 centre, Vec2 half, float corner, const RaisedLook& look, float lip) {
     Box box = canvas.Bounds();
     auto body = [&](Vec2 p) { return sdf::RoundRect(p, centre, half, corner); };
@@ -35,12 +28,12 @@ void DrawRaised(Canvas& canvas, Vec2 centre, Vec2 half, float corner, const Rais
         2.0f);
 }
 
+namespace {
+
 void DrawBadgeCircle(Canvas& canvas, Vec2 c, float r, const RaisedLook& look) {
     DrawRaised(canvas, c, {r, r}, r, look, r * 0.14f);
 }
 
-constexpr RaisedLook kRed{Hex(0xFF7A6E), Hex(0xE8343F), Hex(0xA61E2B)};
-constexpr RaisedLook kGreen{Hex(0x7BE86A), Hex(0x2DB64A), Hex(0x1C7A33)};
 
 }  // namespace
 
@@ -123,7 +116,7 @@ Canvas ItemButton(ItemIcon icon, bool grey) {
 Canvas CloseButton() {
     Canvas canvas(96, 96);
     Vec2 o = canvas.Centre() - Vec2{0, 2};
-    DrawBadgeCircle(canvas, o, 40, kRed);
+    DrawBadgeCircle(canvas, o, 40, kRaisedRed);
     Vec2 c = o - Vec2{0, 3};
     canvas.Fill(
         canvas.Bounds(),
@@ -138,7 +131,7 @@ Canvas CloseButton() {
 Canvas TipMark() {
     Canvas canvas(48, 48);
     Vec2 o = canvas.Centre() - Vec2{0, 1};
-    DrawBadgeCircle(canvas, o, 20, kRed);
+    DrawBadgeCircle(canvas, o, 20, kRaisedRed);
     Vec2 c = o - Vec2{0, 1.5f};
     canvas.Fill(
         canvas.Bounds(),
@@ -153,7 +146,7 @@ Canvas TipMark() {
 Canvas VideoMark() {
     Canvas canvas(72, 72);
     Vec2 o = canvas.Centre();
-    DrawRaised(canvas, o, {32, 26}, 12, kGreen, 5);
+    DrawRaised(canvas, o, {32, 26}, 12, kRaisedGreen, 5);
     Vec2 c = o - Vec2{2, 3};
     std::vector<Vec2> lens{c + Vec2{6, -2}, c + Vec2{18, -9}, c + Vec2{18, 9}, c + Vec2{6, 2}};
     canvas.Fill(
@@ -190,7 +183,7 @@ Canvas Lock() {
 Canvas Check() {
     Canvas canvas(64, 64);
     Vec2 o = canvas.Centre() - Vec2{0, 1};
-    DrawBadgeCircle(canvas, o, 27, kGreen);
+    DrawBadgeCircle(canvas, o, 27, kRaisedGreen);
     Vec2 c = o - Vec2{0, 2};
     canvas.Fill(
         canvas.Bounds(),

@@ -1,6 +1,7 @@
 #include "content/play/GameSession.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "content/scene/GameContent.h"
 #include "engine/bridge/desktop/DesktopBridge.h"
@@ -52,6 +53,7 @@ GameSession::GameSession(const SessionOptions& options)
 
     RegisterGameContent(*world, levels);
     engine::JavaBridge::Install(std::make_shared<engine::DesktopBridge>(*world, DesktopOptions()));
+    if (!world->HasScene(firstScene)) throw std::invalid_argument("there is no scene \"" + firstScene + "\"");
 }
 
 GameSession::~GameSession() { engine::JavaBridge::Install(nullptr); }

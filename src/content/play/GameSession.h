@@ -15,7 +15,8 @@ struct SessionOptions {
     std::string dataDir;            // the record's folder; the platform default if empty
     std::string levelsDir;          // data/levels of the source tree if empty
     // The scene the run starts in: "StartScene" (the start-up, which loads the
-    // record itself) or "GameScene" (the level at once, for testers); empty is "GameScene".
+    // record itself), "GameScene" (the level at once, for testers) or "MainScene"
+    // (the menu); empty is "GameScene".
     std::string scene;
 };
 

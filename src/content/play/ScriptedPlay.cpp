@@ -20,10 +20,12 @@
 #include "board/ScrewData.h"
 #include "content/play/BoardState.h"
 #include "content/play/GameSession.h"
+#include "content/play/MenuState.h"
 #include "engine/io/Application.h"
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
+#include "menu/MainUI.h"
 #include "playui/GameUI.h"
 #include "state/GlobalManager.h"
 
@@ -75,7 +77,7 @@ public:
             const std::string what = ReadWord(in, "scene or window");
             Until(what, ReadWord(in, "name"));
         }
-        else if (command == "state") Print(BoardStateJson(World()).dump());
+        else if (command == "state") Print(SceneStateJson(World()).dump());
         else if (command == "log") PrintLog();
         else if (command == "screenshot") Screenshot(ReadWord(in, "file"));
         else throw ScriptError("unknown command \"" + command + "\"");
@@ -138,8 +140,8 @@ private:
     }
 
     void Press(const std::string& path) {
-        auto* hud = World().FindComponent<playui::GameUI>();
-        engine::SceneObject* target = hud ? hud->Object().Find(path) : nullptr;
+        engine::SceneObject* root = InterfaceRoot();
+        engine::SceneObject* target = root ? root->Find(path) : nullptr;
         if (!target) target = World().Find(path);
         auto* button = target ? target->GetComponent<engine::UIButton>() : nullptr;
         if (!button) throw ScriptError("no button at \"" + path + "\"");
@@ -152,6 +154,13 @@ private:
             engine::Log::Write("press: \"" + path + "\" cannot be pressed now");
         }
         World().Step();
+    }
+
+    // The play screen's interface root, or the main menu's.
+    engine::SceneObject* InterfaceRoot() {
+        if (auto* hud = World().FindComponent<playui::GameUI>()) return &hud->Object();
+        if (auto* menuRoot = World().FindComponent<menu::MainUI>()) return &menuRoot->Object();
+        return nullptr;
     }
 
     void Settle() {

@@ -16,7 +16,7 @@ void RegisterGameContent(engine::World& world, LevelLibrary& levels) {
     RegisterEffectTemplates(world);
     RegisterInterfaceTemplates(world);
     world.RegisterScene("GameScene", [&levels](engine::World& w) { BuildGameScene(w, levels); });
-    world.RegisterScene("MainScene", BuildMainScene);
+    RegisterMainScene(world);
     world.RegisterScene(kStartScene, BuildStartScene);
 }
 

@@ -17,7 +17,8 @@ void RegisterBoardTemplates(engine::World& world, LevelLibrary& levels);
 void RegisterEffectTemplates(engine::World& world);
 void RegisterInterfaceTemplates(engine::World& world);
 void BuildGameScene(engine::World& world, const LevelLibrary& levels);
-void BuildMainScene(engine::World& world);
 void BuildStartScene(engine::World& world);
+// The main menu "MainScene" and its templates.
+void RegisterMainScene(engine::World& world);
 
 }  // namespace content

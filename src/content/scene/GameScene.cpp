@@ -4,17 +4,16 @@
 #include "board/GameCtrl.h"
 #include "board/OutPointData.h"
 #include "board/PathData.h"
+#include "content/scene/Backdrop.h"
 #include "content/scene/GameContent.h"
 #include "content/scene/Layout.h"
 #include "content/scene/LevelLoadNotice.h"
+#include "content/scene/MenuBuild.h"
 #include "content/scene/PlayHud.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UI.h"
 #include "playui/GameUI.h"
-#include "startup/MusicVolume.h"
 #include "startup/SdkManager.h"
 #include "startup/SdkUI.h"
 
@@ -90,23 +89,7 @@ SceneObject& Warning(World& w) {
 
 void BuildGameScene(World& w, const LevelLibrary& levels) {
     SetUpCollisionLayers(w);
-    SceneObject& camera = w.CreateObject("Main Camera");
-    camera.SetPosition({0, 0, -10});
-    camera.AddComponent<engine::Camera>().orthographicSize = layout::kCameraHalfHeight;
-
-    SceneObject& background = w.CreateObject("BackGround");
-    background.SetPosition({0, 0, 5});
-    auto& picture = background.AddComponent<engine::SpriteRenderer>();
-    picture.sprite = "Texture/BackGround/0";
-    picture.size = {2 * layout::kCameraHalfHeight * 9 / 16, 2 * layout::kCameraHalfHeight};
-    picture.sortingOrder = layout::kBackgroundOrder;
-
-    SceneObject& music = w.CreateObject("Music");
-    auto& loop = music.AddComponent<engine::AudioSource>();
-    loop.clip = "Music/Background";
-    loop.loop = true;
-    loop.isMusic = true;
-    music.AddComponent<startup::MusicVolume>().nowVolume = startup::volumeState::Music;
+    SceneObject& background = BuildBackdrop(w);
 
     SceneObject& boxRow = w.CreateObject("BoxGroup");
     boxRow.AddComponent<board::BoxGroupData>();
@@ -121,6 +104,7 @@ void BuildGameScene(World& w, const LevelLibrary& levels) {
     SceneObject& canvas = w.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     playui::GameUI& gameUI = BuildPlayHud(w, canvas, advert);
+    menuui::FillBackgroundWindow(w, gameUI.Object().Require("Win_SetBG"), background);
 
     SceneObject& ctrlObject = w.CreateObject("GameCtrl");
     auto& ctrl = ctrlObject.AddComponent<board::GameCtrl>();

@@ -152,10 +152,11 @@ void OptionWindow(World& w, SceneObject& hud, playui::GameUI* g) {
     TipMark(w, &panel, {215, -255});  // on the corner of the background button
     win.SetActive(false);
 
-    const engine::Vec2 bgSize{820, 700};
+    // The swatches are filled in with the play scene's background (FillBackgroundWindow).
+    const engine::Vec2 bgSize{960, 1380};
     SceneObject& setBG = ui::Window(w, &hud, "Win_SetBG", bgSize);
     SceneObject& bgPanel = setBG.Require("Window");
-    ui::Text(w, &bgPanel, "Title", {.position = {0, 250}, .size = {700, 110}}, L("Option_Background"), 64, kInk);
+    ui::Text(w, &bgPanel, "Title", {.position = {0, bgSize.y / 2 - 100}, .size = {700, 110}}, L("Option_Background"), 64, kInk);
     CloseButton(w, bgPanel, bgSize, [g] { g->CloseSetBGWin(); });
     setBG.SetActive(false);
 }

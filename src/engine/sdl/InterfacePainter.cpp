@@ -80,6 +80,7 @@ void InterfacePainter::DrawTree(const SceneObject& object, float alpha, std::opt
     if (auto* group = object.GetComponent<CanvasGroup>()) alpha *= group->alpha;
     if (alpha <= 0 || Empty(clip)) return;
     SetClip(clip);
+    const bool turned = PushTurn(object);
     for (const auto& c : object.Components()) {
         if (!c->enabled) continue;
         if (auto* image = dynamic_cast<const UIImage*>(c.get()))
@@ -92,6 +93,28 @@ void InterfacePainter::DrawTree(const SceneObject& object, float alpha, std::opt
     if (object.GetComponent<UIScrollContent>())
         if (auto* rt = object.GetComponent<RectTransform>()) clip = Intersect(clip, Enclosing(ToSdl(rt->ScreenRect())));
     for (const SceneObject* child : object.Children()) DrawTree(*child, alpha, clip);
+    if (turned) turns.pop_back();
+}
+
+bool InterfacePainter::PushTurn(const SceneObject& object) {
+    const float degrees = object.LocalEuler().z;
+    const auto* rt = object.GetComponent<RectTransform>();
+    if (degrees == 0 || !rt) return false;
+    const Rect r = rt->ScreenRect();
+    // Positive angles turn counter-clockwise on the screen, whose y runs down.
+    const float radians = degrees * 3.14159265f / 180.0f;
+    turns.push_back({{r.x + r.width / 2, r.y + r.height / 2}, std::cos(radians), std::sin(radians)});
+    return true;
+}
+
+std::array<SDL_FPoint, 4> InterfacePainter::Turned(std::array<SDL_FPoint, 4> corners) const {
+    for (auto turn = turns.rbegin(); turn != turns.rend(); ++turn)
+        for (SDL_FPoint& p : corners) {
+            const float dx = p.x - turn->centre.x, dy = p.y - turn->centre.y;
+            p = {turn->centre.x + dx * turn->cosine + dy * turn->sine,
+                 turn->centre.y - dx * turn->sine + dy * turn->cosine};
+        }
+    return corners;
 }
 
 void InterfacePainter::DrawImage(const UIImage& image, float alpha) {
@@ -124,10 +147,10 @@ void InterfacePainter::DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, 
     batch.Clear();
     const float border = float(picture.sliceBorder);
     if (border <= 0) {
-        batch.AddQuad({{{rect.x, rect.y},
-                        {rect.x + rect.w, rect.y},
-                        {rect.x + rect.w, rect.y + rect.h},
-                        {rect.x, rect.y + rect.h}}},
+        batch.AddQuad(Turned({{{rect.x, rect.y},
+                               {rect.x + rect.w, rect.y},
+                               {rect.x + rect.w, rect.y + rect.h},
+                               {rect.x, rect.y + rect.h}}}),
                       {0, 0, 1, 1}, color);
         batch.Draw(renderer, textures.Texture(picture, rect.w > 0 ? float(picture.width) / rect.w : 1));
         return;
@@ -142,7 +165,7 @@ void InterfacePainter::DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, 
     for (size_t row = 0; row < 3; ++row)
         for (size_t col = 0; col < 3; ++col)
             batch.AddQuad(
-                {{{xs[col], ys[row]}, {xs[col + 1], ys[row]}, {xs[col + 1], ys[row + 1]}, {xs[col], ys[row + 1]}}},
+                Turned({{{xs[col], ys[row]}, {xs[col + 1], ys[row]}, {xs[col + 1], ys[row + 1]}, {xs[col], ys[row + 1]}}}),
                 {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
     batch.Draw(renderer, textures.Texture(picture, borderScale > 0 ? 1 / borderScale : 1));
 }
@@ -161,7 +184,7 @@ void InterfacePainter::DrawText(const UIText& text, float alpha) {
     const float x = std::round(rect.x), y = std::round(rect.y + (rect.height - block.height) / 2);
     batch.Clear();
     for (const GlyphQuad& q : block.quads)
-        batch.AddQuad({{{x + q.x0, y + q.y0}, {x + q.x1, y + q.y0}, {x + q.x1, y + q.y1}, {x + q.x0, y + q.y1}}},
+        batch.AddQuad(Turned({{{x + q.x0, y + q.y0}, {x + q.x1, y + q.y0}, {x + q.x1, y + q.y1}, {x + q.x0, y + q.y1}}}),
                       {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, color);
     batch.Draw(renderer, atlas);
 }

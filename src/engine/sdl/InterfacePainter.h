@@ -24,8 +24,9 @@ namespace engine::sdl {
 // images and texts in hierarchy order (depth first): sprites (nine-sliced when the
 // source says so) or plain rounded rectangles, filled from the left; texts in the
 // fonts, and particle bursts placed in the interface (fireworks over a window).
-// Scroll lists clip their children; held buttons darken. A plain colour over the
-// whole screen (a window's dim) is drawn the cheap way, as one picture.
+// Scroll lists clip their children; held buttons darken; an object turned about z
+// turns its subtree. A plain colour over the whole screen (a window's dim) is drawn
+// the cheap way, as one picture.
 class InterfacePainter {
 public:
     InterfacePainter(SDL_Renderer* renderer, TextureCache& textures, FontSettings fonts);
@@ -40,6 +41,9 @@ private:
     void DrawScreenShade(SDL_Color color);
     void DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, float borderScale, SDL_Color color);
     void SetClip(std::optional<SDL_Rect> clip);
+    // The corners turned by every turned ancestor, innermost first.
+    bool PushTurn(const SceneObject& object);
+    std::array<SDL_FPoint, 4> Turned(std::array<SDL_FPoint, 4> corners) const;
     Font& Fonts();
     SDL_Texture* GlyphTexture();
 
@@ -65,6 +69,13 @@ private:
     uint64_t frame = 0;
     double now = 0;
     float pixelsPerUnit = 0;
+    // Objects turned about z turn their pictures and everything below them about
+    // their rectangle's centre (a prize wheel); hits still use the upright rectangles.
+    struct Turn {
+        SDL_FPoint centre;
+        float cosine, sine;
+    };
+    std::vector<Turn> turns;
 };
 
 }  // namespace engine::sdl

@@ -156,8 +156,11 @@ private:
 // A scrolling list: its children are stacked top-down inside its rectangle with a
 // spacing, dragged vertically by the pointer and clipped to the rectangle. Each
 // child keeps its horizontal layout; its vertical anchors are set to the top.
+// With more than one column the children fill rows left to right, each centred in
+// its column, and a row is as tall as its tallest child.
 class UIScrollContent : public Component {
 public:
+    int columns = 1;
     float spacing = 0;  // reference pixels between children
     float padding = 0;  // reference pixels above the first and below the last child
     float scroll = 0;   // reference pixels the list is moved up; 0 shows its top
@@ -172,6 +175,7 @@ protected:
     void OnUpdate() override;
 
 private:
+    std::vector<std::vector<RectTransform*>> Rows() const;
     bool dragging = false;
     float lastPointerY = 0;
 };

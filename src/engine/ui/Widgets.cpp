@@ -113,16 +113,31 @@ void UIInputField::ShowText() const {
 
 // ---- scroll list ---------------------------------------------------------------
 
-float UIScrollContent::ContentHeight() const {
-    float height = 2 * padding;
-    int shown = 0;
+std::vector<std::vector<RectTransform*>> UIScrollContent::Rows() const {
+    std::vector<std::vector<RectTransform*>> rows;
+    const size_t perRow = size_t(std::max(1, columns));
     for (auto* child : Object().Children()) {
         auto* rt = child->GetComponent<RectTransform>();
         if (!child->ActiveSelf() || !rt) continue;
-        height += rt->sizeDelta.y;
-        ++shown;
+        if (rows.empty() || rows.back().size() == perRow) rows.emplace_back();
+        rows.back().push_back(rt);
     }
-    return shown > 0 ? height + spacing * float(shown - 1) : height;
+    return rows;
+}
+
+namespace {
+float RowHeight(const std::vector<RectTransform*>& row) {
+    float height = 0;
+    for (auto* rt : row) height = std::max(height, rt->sizeDelta.y);
+    return height;
+}
+}  // namespace
+
+float UIScrollContent::ContentHeight() const {
+    const auto rows = Rows();
+    float height = 2 * padding;
+    for (const auto& row : rows) height += RowHeight(row);
+    return rows.empty() ? height : height + spacing * float(rows.size() - 1);
 }
 
 void UIScrollContent::Layout() {
@@ -130,13 +145,18 @@ void UIScrollContent::Layout() {
     const float view = own ? own->ReferenceRect().height : 0;
     scroll = std::clamp(scroll, 0.0f, std::max(0.0f, ContentHeight() - view));
     float top = padding;
-    for (auto* child : Object().Children()) {
-        auto* rt = child->GetComponent<RectTransform>();
-        if (!child->ActiveSelf() || !rt) continue;
-        rt->anchorMin.y = rt->anchorMax.y = 1;
-        rt->pivot.y = 1;
-        rt->anchoredPosition.y = scroll - top;
-        top += rt->sizeDelta.y + spacing;
+    for (const auto& row : Rows()) {
+        for (size_t column = 0; column < row.size(); ++column) {
+            RectTransform& rt = *row[column];
+            rt.anchorMin.y = rt.anchorMax.y = 1;
+            rt.pivot.y = 1;
+            rt.anchoredPosition.y = scroll - top;
+            if (columns > 1) {
+                rt.anchorMin.x = rt.anchorMax.x = (float(column) + 0.5f) / float(columns);
+                rt.anchoredPosition.x = 0;
+            }
+        }
+        top += RowHeight(row) + spacing;
     }
 }
 
