@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -69,7 +70,7 @@ public:
             const double x = ReadNumber(in, "x", -kMaxTapCoordinate, kMaxTapCoordinate);
             const double y = ReadNumber(in, "y", -kMaxTapCoordinate, kMaxTapCoordinate);
             Tap({float(x), float(y), 0});
-        } else if (command == "press") Press(ReadWord(in, "interface path"));
+        } else if (command == "press") Press(ReadPath(in));
         else if (command == "wait") World().RunSeconds(ReadNumber(in, "seconds", 0, kMaxCommandSeconds));
         else if (command == "frames") World().RunFrames(int(ReadInt(in, "frame count", 0, kMaxCommandFrames)));
         else if (command == "settle") Settle();
@@ -111,6 +112,15 @@ private:
         if (end != word.c_str() + word.size() || !(v >= lowest && v <= highest))
             throw ScriptError(fmt::format("{} must be a number from {} to {}, not \"{}\"", what, lowest, highest, word));
         return v;
+    }
+    // The rest of the line: interface paths may hold spaces ("Scroll View/Viewport").
+    static std::string ReadPath(std::istringstream& in) {
+        std::string rest;
+        std::getline(in >> std::ws, rest);
+        if (const auto comment = rest.find(" #"); comment != std::string::npos) rest.erase(comment);
+        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+        if (rest.empty()) throw ScriptError("expected interface path");
+        return rest;
     }
     static std::string ReadWord(std::istringstream& in, const char* what) {
         std::string w;

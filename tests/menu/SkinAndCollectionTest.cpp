@@ -1,0 +1,127 @@
+// Skins unlocked by level, the background choice in the play scene, and the collection.
+#include <filesystem>
+
+#include "engine/render/SpriteRenderer.h"
+#include "menu/BgCtrl.h"
+#include "menu/MenuHarness.h"
+#include "menu/SkinUI.h"
+
+using menutest::MenuRun;
+
+namespace {
+const std::string kCards = "Win_MySkin/Window/Scroll View/Viewport/Content/";
+}
+
+TEST(Skins, CardsUnlockByLevelAndTheRateCountsThem) {
+    struct Case {
+        int level;
+        int unlocked;  // skins 0 .. unlocked-1 usable
+    };
+    for (const Case c : {Case{1, 1}, Case{9, 1}, Case{10, 2}, Case{39, 3}, Case{40, 4}, Case{60, 5}, Case{79, 5},
+                         Case{80, 6}, Case{250, 6}}) {
+        MenuRun run([&](auto& g) { g.nowLevel = c.level; });
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        EXPECT_EQ(run.Get<engine::UIText>("Win_MySkin/Window/Rate/RateNum").text, std::to_string(c.unlocked) + "/6");
+        for (int skin = 1; skin < 6; ++skin) {
+            const std::string card = kCards + "Skin-" + std::to_string(skin);
+            EXPECT_EQ(run.Get<engine::UIButton>(card).interactable, skin < c.unlocked) << skin;
+            EXPECT_EQ(run.Part(card + "/Lock").ActiveSelf(), skin >= c.unlocked) << skin;
+        }
+    }
+}
+
+TEST(Skins, ChoosingASkinStoresItAndChoosingTheOneInUseChangesNothing) {
+    MenuRun run([](auto& g) { g.nowLevel = 25; });
+    run.Press("Bottom_ButtonGroup/Button_Skin");
+    EXPECT_TRUE(run.Part(kCards + "Skin-0/IsGet").ActiveSelf());
+    EXPECT_EQ(run.Get<engine::UIImage>(kCards + "Skin-2/ShowObj/Box/2").sprite, "Texture/Box/2/Yellow");
+    EXPECT_EQ(run.Get<engine::UIImage>(kCards + "Skin-2/ShowObj/Screw/3/Cross").sprite, "Texture/Screw/Cross/2/Orange-Cross");
+
+    const auto saved = std::filesystem::last_write_time(run.SaveFile());
+    std::filesystem::last_write_time(run.SaveFile(), saved - std::chrono::seconds(10));
+    run.Press(kCards + "Skin-0");
+    EXPECT_EQ(std::filesystem::last_write_time(run.SaveFile()), saved - std::chrono::seconds(10)) << "nothing saved";
+
+    run.Press(kCards + "Skin-2");
+    EXPECT_EQ(run.Global().skinID, 2);
+    EXPECT_TRUE(run.Part(kCards + "Skin-2/IsGet").ActiveSelf());
+    EXPECT_FALSE(run.Part(kCards + "Skin-0/IsGet").ActiveSelf());
+    EXPECT_TRUE(run.Part(kCards + "Skin-0/NoGet").ActiveSelf());
+    EXPECT_GT(std::filesystem::last_write_time(run.SaveFile()), saved - std::chrono::seconds(10));
+    run.Press(kCards + "Skin-3");  // locked below level 40: the press is refused
+    EXPECT_EQ(run.Global().skinID, 2);
+}
+
+TEST(Backgrounds, TheMenuDrawsTheStoredBackground) {
+    MenuRun run([](auto& g) { g.bgID = 3; });
+    auto& sprite = *run.World().Find("BackGround")->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(sprite.sprite, "Texture/BackGround/0");
+    EXPECT_EQ(sprite.color.r, menu::kPlainBackgroundColours[3].r);
+    EXPECT_EQ(sprite.color.b, menu::kPlainBackgroundColours[3].b);
+}
+
+TEST(Backgrounds, SwatchesOfThePlaySceneSwapPictureAndTint) {
+    MenuRun run([](auto& g) { g.bgID = 7; });
+    run.Press("Button_Start");
+    run.Do("frames 2");
+    ASSERT_EQ(run.World().ActiveScene(), "GameScene");
+    auto& sprite = *run.World().Find("BackGround")->GetComponent<engine::SpriteRenderer>();
+    engine::SceneObject& window = *run.World().Find("Canvas/GameUI/Win_SetBG");
+    const auto swatch = [&](int n) -> engine::SceneObject& {
+        return window.Require((n <= 7 ? "Window/PureBgGroup/" : "Window/GradientBgGroup/") + std::to_string(n));
+    };
+    const auto press = [&](int n) {
+        swatch(n).GetComponent<engine::UIButton>()->Click();
+        run.Do("frames 1");
+    };
+    window.SetActive(true);
+    run.Do("frames 1");
+    EXPECT_TRUE(swatch(7).Require("IsChoose").ActiveSelf()) << "the stored choice is marked";
+    EXPECT_EQ(sprite.sprite, "Texture/BackGround/0");
+    const engine::Color seven = swatch(7).GetComponent<engine::UIImage>()->color;
+    EXPECT_EQ(sprite.color.g, seven.g) << "tinted with swatch 7's colour";
+
+    press(8);
+    EXPECT_EQ(run.Global().bgID, 8);
+    EXPECT_EQ(sprite.sprite, "Texture/BackGround/8");
+    EXPECT_EQ(sprite.color.r + sprite.color.g + sprite.color.b + sprite.color.a, 4) << "a gradient is not tinted";
+    EXPECT_FALSE(swatch(7).Require("IsChoose").ActiveSelf());
+    EXPECT_TRUE(swatch(8).Require("IsChoose").ActiveSelf());
+
+    press(2);
+    EXPECT_EQ(sprite.sprite, "Texture/BackGround/0") << "back to the plain picture";
+    EXPECT_EQ(sprite.color.b, swatch(2).GetComponent<engine::UIImage>()->color.b);
+    press(5);
+    EXPECT_EQ(sprite.sprite, "Texture/BackGround/0");
+    EXPECT_EQ(sprite.color.r, swatch(5).GetComponent<engine::UIImage>()->color.r);
+    EXPECT_EQ(run.Global().bgID, 5);
+}
+
+TEST(Collection, EntriesAreGreyedFromTheCurrentLevelOn) {
+    struct Case {
+        int level;
+        int greyed;
+        const char* rate;
+    };
+    for (const Case c : {Case{1, 100, "1/100"}, Case{37, 64, "37/100"}, Case{150, 0, "150/100"}}) {
+        MenuRun run([&](auto& g) { g.nowLevel = c.level; });
+        run.Do("frames 100");
+        const json collection = run.State()["collection"];
+        EXPECT_EQ(collection["entries"], 100);
+        EXPECT_EQ(collection["greyed"], c.greyed) << c.level;
+        EXPECT_EQ(collection["rate"], c.rate);
+        if (c.greyed) EXPECT_EQ(collection["greyedFrom"], c.level == 1 ? 1 : c.level);
+    }
+}
+
+TEST(Collection, OneEntryAFrameFromTheStartFrameOn) {
+    MenuRun run;  // the start frame has run: entry 1 exists
+    EXPECT_EQ(run.State()["collection"]["entries"], 1);
+    run.Do("frames 9");
+    EXPECT_EQ(run.State()["collection"]["entries"], 10);
+    auto& entry = run.Part("Win_Collect/Window/Scroll View/Viewport/Content").Children()[9]->Require("ID");
+    EXPECT_EQ(entry.GetComponent<engine::UIText>()->text, "No.10");
+    EXPECT_EQ(run.Part("Win_Collect/Window/Scroll View/Viewport/Content").Children()[9]->Require("Image")
+                  .GetComponent<engine::UIImage>()->sprite,
+              "Texture/UI/Collect/10");
+}

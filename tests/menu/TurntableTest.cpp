@@ -1,0 +1,88 @@
+// The turntable: the weighted draw, the paid spins of a day, the spin and the lamps.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/io/Random.h"
+#include "menu/MenuHarness.h"
+#include "menu/TurntableUI.h"
+
+using menu::TurntableUI;
+using menutest::MenuRun;
+
+TEST(Turntable, DrawEdgesPickTheSlotsOfTheirIntervals) {
+    struct Case {
+        float r;
+        int slot;
+    };
+    const Case cases[] = {
+        {0.0f, 0}, {1.0f, 7}, {0.27f, 0}, {std::nextafter(0.27f, 1.0f), 1}, {0.59f, 2}, {0.61f, 3}, {0.5f, 2},
+    };
+    for (const Case c : cases) EXPECT_EQ(TurntableUI::SlotFor(c.r), c.slot) << "r = " << c.r;
+}
+
+TEST(Turntable, SeededDrawsFollowTheWeights) {
+    engine::Random::Seed(2024);
+    constexpr int kDraws = 200000;
+    int counts[8] = {};
+    for (int i = 0; i < kDraws; ++i) ++counts[TurntableUI::SlotFor(engine::Random::Value())];
+    // Three standard deviations at 27 % is about 0.3 %; a weight off by one point fails.
+    for (int slot = 0; slot < 8; ++slot)
+        EXPECT_NEAR(double(counts[slot]) / kDraws, TurntableUI::kSlots[size_t(slot)].weight, 0.004) << "slot " << slot;
+}
+
+TEST(Turntable, TwoSpinsADayThenTheButtonIsDisabledAndTheTipMarkHidden) {
+    MenuRun run;
+    run.Press("Top_ButtonGroup/Button_TurnTable");
+    EXPECT_EQ(run.State()["turntable"]["timeText"], "0/2");
+    for (int spin = 1; spin <= 2; ++spin) {
+        const int items = run.Global().addOutPointNum + run.Global().clearOutPointNum + run.Global().destroyPlaneNum;
+        run.Press("Win_Turntable/Window/Button_ShareGetTime");
+        const json turning = run.State()["turntable"];
+        EXPECT_TRUE(turning["spinning"]);
+        EXPECT_GT(run.Global().addOutPointNum + run.Global().clearOutPointNum + run.Global().destroyPlaneNum, items)
+            << "the prize is granted before the wheel turns";
+        EXPECT_FALSE(run.Part("Win_Turntable/Window/Button_ShareGetTime").ActiveSelf());
+        EXPECT_FALSE(run.Part("Win_Turntable/Window/Button_Close").ActiveSelf());
+        run.Do("wait 0.6");
+        EXPECT_TRUE(run.State()["turntable"]["lightOn"]);
+        run.Do("wait 3.1");
+        const json rest = run.State()["turntable"];
+        EXPECT_FALSE(rest["spinning"]);
+        EXPECT_FALSE(rest["lightOn"]);
+        EXPECT_FLOAT_EQ(rest["angle"].get<float>(), 3600 + 45 * rest["slot"].get<float>());
+        EXPECT_EQ(rest["timeText"], std::to_string(spin) + "/2");
+        const json windows = run.Windows();
+        EXPECT_NE(std::find(windows.begin(), windows.end(), "PrizeMassage"), windows.end());
+        const auto& slot = TurntableUI::kSlots[rest["slot"].get<size_t>()];
+        EXPECT_EQ(run.Get<engine::UIImage>("PrizeMassage/Window/PriceImg").sprite,
+                  std::string("Texture/Prize/") + slot.priceName);
+        EXPECT_EQ(run.Get<engine::UIText>("PrizeMassage/Window/PriceNum").text, "x" + std::to_string(slot.priceNum));
+        run.Press("PrizeMassage/Window/Button_OK");
+        EXPECT_EQ(run.State()["turntable"]["angle"], 0) << "closing the prize puts the wheel back";
+    }
+    EXPECT_EQ(run.Global().turnTableTime, 2);
+    EXPECT_FALSE(run.State()["turntable"]["spinEnabled"]);
+    EXPECT_FALSE(run.State()["tipMarks"]["turntable"]);
+    run.Do("press Win_Turntable/Window/Button_ShareGetTime\nlog");  // refused: logged, no spin
+    EXPECT_EQ(run.Global().turnTableTime, 2);
+}
+
+TEST(Turntable, TheLampChaseShiftsTheColoursOneLampAStepAndClosingRestoresThem) {
+    MenuRun run;
+    run.Press("Top_ButtonGroup/Button_TurnTable");
+    auto& table = run.Get<TurntableUI>("Win_Turntable");
+    const size_t n = table.ballList.size();
+    ASSERT_GE(n, 8u);
+    auto lamp = [&](size_t i) { return table.ballList[i].Get()->GetComponent<engine::UIImage>()->color; };
+    auto same = [](engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    // The pattern must show a shift: neighbouring lamps differ somewhere.
+    ASSERT_FALSE(same(table.colorList[0], table.colorList[1]));
+
+    run.Press("Win_Turntable/Window/Button_ShareGetTime");
+    for (size_t i = 0; i < n; ++i) EXPECT_TRUE(same(lamp(i), table.colorList[i])) << "first step: own colours";
+    run.Do("frames 8");  // past the first 0.1 s wait, before the second
+    for (size_t i = 0; i < n; ++i) EXPECT_TRUE(same(lamp(i), table.colorList[(i + 1) % n])) << "second step, lamp " << i;
+    run.Do("wait 4");
+    table.ResetTurntable();
+    for (size_t i = 0; i < n; ++i) EXPECT_TRUE(same(lamp(i), table.colorList[i]));
+}
