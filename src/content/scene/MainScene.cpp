@@ -234,6 +234,10 @@ void BuildMainScene(World& w) {
     SceneObject& root = ui::Node(w, &canvas, "MainUI", ui::kFill);
     auto& mainUI = root.AddComponent<menu::MainUI>();
     root.AddComponent<game::GetCurrTime>();
+    // The album's pictures are made while the menu waits, one a frame.
+    auto& preload = root.AddComponent<engine::UIPreload>();
+    for (int n = 1; n <= game::GlobalManager::Instance().maxLevel; ++n)
+        preload.sprites.push_back("Texture/UI/Collect/" + std::to_string(n));
 
     Logo(w, root);
     LevelCard(w, root, mainUI);

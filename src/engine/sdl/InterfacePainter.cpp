@@ -72,6 +72,16 @@ void InterfacePainter::Draw(World& world) {
     for (const SceneObject* canvas : CanvasesInOrder(world)) DrawTree(*canvas, 1, std::nullopt);
     SetClip(std::nullopt);
     std::erase_if(emitters, [&](const auto& e) { return e.second.lastFrame != frame; });
+    Preload(world);
+}
+
+void InterfacePainter::Preload(World& world) {
+    for (SceneObject* canvas : CanvasesInOrder(world))
+        for (UIPreload* list : canvas->GetComponentsInChildren<UIPreload>(false))
+            if (list->preloaded < list->sprites.size()) {
+                textures.Find(list->sprites[list->preloaded++]);
+                return;
+            }
 }
 
 void InterfacePainter::DrawTree(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip) {
@@ -126,6 +136,12 @@ void InterfacePainter::DrawImage(const UIImage& image, float alpha) {
     if (color.a == 0) return;
     const SDL_FRect rect = ToSdl(rt->ScreenRect());
     const float scale = rt->ScreenScale().y;
+    // Parts of a scroll list out of sight cost nothing, not even their picture's making.
+    if (turns.empty() && currentClip) {
+        SDL_Rect seen{0, 0, 0, 0};
+        const SDL_Rect bounds = Enclosing(rect);
+        if (!SDL_IntersectRect(&bounds, &*currentClip, &seen)) return;
+    }
 
     // A partial fill shows the left part: clip to it and draw the whole picture.
     const std::optional<SDL_Rect> outer = currentClip;

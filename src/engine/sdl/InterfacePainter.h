@@ -24,9 +24,10 @@ namespace engine::sdl {
 // images and texts in hierarchy order (depth first): sprites (nine-sliced when the
 // source says so) or plain rounded rectangles, filled from the left; texts in the
 // fonts, and particle bursts placed in the interface (fireworks over a window).
-// Scroll lists clip their children; held buttons darken; an object turned about z
-// turns its subtree. A plain colour over the whole screen (a window's dim) is drawn
-// the cheap way, as one picture.
+// Scroll lists clip their children (and skip what lies outside); held buttons
+// darken; an object turned about z turns its subtree. A plain colour over the whole
+// screen (a window's dim) is drawn the cheap way, as one picture. Each frame it
+// makes one picture of a UIPreload list ready.
 class InterfacePainter {
 public:
     InterfacePainter(SDL_Renderer* renderer, TextureCache& textures, FontSettings fonts);
@@ -34,6 +35,8 @@ public:
 
 private:
     void DrawTree(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip);
+    // Makes one picture of an active UIPreload list ready.
+    void Preload(World& world);
     void DrawImage(const UIImage& image, float alpha);
     void DrawText(const UIText& text, float alpha);
     void DrawParticles(const ParticleSystem& system, float alpha);

@@ -180,6 +180,15 @@ private:
     float lastPointerY = 0;
 };
 
+// Pictures a renderer should make ready before they are first shown (a list that
+// opens later, say): one a frame while the object is active, so that opening it
+// costs no picture-making.
+class UIPreload : public Component {
+public:
+    std::vector<std::string> sprites;
+    size_t preloaded = 0;  // how many of them the renderer has made ready
+};
+
 namespace ui {
 // Whether an active element that takes pointer input lies under a screen point.
 bool PointerOverUI(const World& world, Vec2 screen);
