@@ -110,7 +110,9 @@ TEST(Collection, EntriesAreGreyedFromTheCurrentLevelOn) {
         EXPECT_EQ(collection["entries"], 100);
         EXPECT_EQ(collection["greyed"], c.greyed) << c.level;
         EXPECT_EQ(collection["rate"], c.rate);
-        if (c.greyed) EXPECT_EQ(collection["greyedFrom"], c.level == 1 ? 1 : c.level);
+        if (c.greyed) {
+            EXPECT_EQ(collection["greyedFrom"], c.level);
+        }
     }
 }
 

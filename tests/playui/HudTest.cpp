@@ -323,8 +323,8 @@ TEST(Hud, PastTheLastLevelOnlyTheEndScreenShowsAndLeadsToTheMenu) {
 
     run.Do("press EndUI/Button_Back\nframes 1");
     EXPECT_EQ(run.World().ActiveScene(), "MainScene");
-    run.Do("press Canvas/MainUI/Button_Play\nframes 1");
-    EXPECT_EQ(run.World().ActiveScene(), "GameScene") << "the stand-in menu leads back to play";
+    run.Do("press Button_Start\nframes 1");
+    EXPECT_EQ(run.World().ActiveScene(), "GameScene") << "the menu leads back to play";
 }
 
 TEST(Hud, HoldsEveryPartOfItsLayoutOnTheScreen) {
