@@ -1,6 +1,7 @@
 // The turntable: the weighted draw, the paid spins of a day, the spin and the lamps.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/io/Random.h"
 #include "menu/MenuHarness.h"
@@ -65,6 +66,36 @@ TEST(Turntable, TwoSpinsADayThenTheButtonIsDisabledAndTheTipMarkHidden) {
     EXPECT_FALSE(run.State()["tipMarks"]["turntable"]);
     run.Do("press Win_Turntable/Window/Button_ShareGetTime\nlog");  // refused: logged, no spin
     EXPECT_EQ(run.Global().turnTableTime, 2);
+}
+
+// The turn waits 0.5 s, then follows the exponential ease-in-out: in its first half
+// the angle doubles every 3 s / 20 (a quadratic or sine ease would not), in its second
+// the distance left halves at the same rate, and it ends on 3600 + 45 x slot.
+TEST(Turntable, TheSpinWaitsHalfASecondThenEasesExponentiallyInAndOut) {
+    MenuRun run;
+    run.Press("Top_ButtonGroup/Button_TurnTable");
+    run.Press("Win_Turntable/Window/Button_ShareGetTime");
+    const float end = 3600 + 45 * float(run.Get<TurntableUI>("Win_Turntable").LastSlot());
+    std::vector<float> angles;  // one a frame, 1/60 s apart
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        run.Do("frames 1");
+        angles.push_back(run.Part("Win_Turntable/Window/Circle").LocalEuler().z);
+    }
+    for (int frame = 0; frame < 28; ++frame) EXPECT_EQ(angles[size_t(frame)], 0) << "frame " << frame << " is in the delay";
+    const double perTenth = std::pow(2.0, 20 * 0.1 / 3);  // growth over 6 frames
+    int checked = 0;
+    for (size_t k = 0; k + 6 < angles.size(); ++k) {
+        const float a = angles[k], b = angles[k + 6];
+        if (a > 0 && b < end / 2) {
+            EXPECT_NEAR(b / a, perTenth, 1e-3) << "frame " << k;
+            ++checked;
+        } else if (a > end / 2 && b < end) {
+            EXPECT_NEAR((end - a) / (end - b), perTenth, 2e-2) << "frame " << k;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_FLOAT_EQ(angles.back(), end);
 }
 
 TEST(Turntable, TheLampChaseShiftsTheColoursOneLampAStepAndClosingRestoresThem) {

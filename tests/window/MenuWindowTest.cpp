@@ -93,9 +93,9 @@ TEST(Window, EveryMenuWindowOpensAndClosesByClicking) {
     // A paid spin ends with the prize message; taking the prize closes it.
     click("Top_ButtonGroup/Button_TurnTable");
     waitFor("Win_Turntable", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the button has reached its place
     click("Win_Turntable/Window/Button_ShareGetTime");
-    state = waitFor("PrizeMassage", true);
-    state = game.WaitFor([](const json& s) { return IsOpen(s, "PrizeMassage"); }, 8);
+    state = game.WaitFor([](const json& s) { return IsOpen(s, "PrizeMassage"); }, 10);
     ASSERT_TRUE(IsOpen(state, "PrizeMassage"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     TakeShot(shots / "PrizeMassage.png");
@@ -103,5 +103,8 @@ TEST(Window, EveryMenuWindowOpensAndClosesByClicking) {
     state = waitFor("PrizeMassage", false);
     EXPECT_EQ(state["turntable"]["angle"], 0);
     EXPECT_EQ(state["record"]["turnTableTime"], 1);
+    // The spin asked the time service; its answer is the time of the last spin.
+    state = game.WaitFor([](const json& s) { return s["record"].value("lastTurnTableDate", "") != ""; }, 5);
+    EXPECT_NE(state["record"].value("lastTurnTableDate", ""), "");
     EXPECT_EQ(game.Quit(), 0);
 }

@@ -24,6 +24,7 @@ json Record() {
             {"destroyPlaneNum", g.destroyPlaneNum}, {"clearOutPointNum", g.clearOutPointNum},
             {"skinID", g.skinID},               {"bgID", g.bgID},
             {"nowSignInDay", g.nowSignInDay},   {"turnTableTime", g.turnTableTime},
+            {"lastTurnTableDate", g.lastTurnTableDate},
             {"taskEarnNum", g.taskEarnNum},     {"taskAward", {g.taskAward1, g.taskAward2, g.taskAward3}}};
 }
 
