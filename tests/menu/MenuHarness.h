@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,6 +43,8 @@ public:
         auto& g = game::GlobalManager::Instance();
         g.SetDeviceClockForTests([this] { return clockMs; });
         engine::PersistentData::Set(data.path.string());
+        // Rewarded adverts count as watched at once, so a paid spin starts within its frame.
+        std::ofstream(data.path / "adverts.json") << R"({"desktop": {"advert_seconds": 0}})";
         g.InitWeeklyTasks();
         if (setup) setup(g);
         g.Save();

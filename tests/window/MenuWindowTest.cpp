@@ -95,7 +95,8 @@ TEST(Window, EveryMenuWindowOpensAndClosesByClicking) {
     waitFor("Win_Turntable", true);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the button has reached its place
     click("Win_Turntable/Window/Button_ShareGetTime");
-    state = game.WaitFor([](const json& s) { return IsOpen(s, "PrizeMassage"); }, 10);
+    // The stand-in advert plays to its end before the wheel turns.
+    state = game.WaitFor([](const json& s) { return IsOpen(s, "PrizeMassage"); }, 16);
     ASSERT_TRUE(IsOpen(state, "PrizeMassage"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     TakeShot(shots / "PrizeMassage.png");
