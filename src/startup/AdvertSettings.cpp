@@ -8,6 +8,7 @@
 #include "engine/io/BoundedJson.h"
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
+#include "engine/io/Resources.h"
 
 namespace startup {
 namespace {
@@ -80,7 +81,7 @@ AdvertSettings AdvertSettings::Parse(std::string_view text, const std::string& f
 
 AdvertSettings AdvertSettings::Load() {
     AdvertSettings settings;
-    for (const std::filesystem::path& folder : {std::filesystem::path(SCREW_DATA_DIR), engine::PersistentData::Get()}) {
+    for (const std::filesystem::path& folder : {engine::Resources::Root(), engine::PersistentData::Get()}) {
         const auto path = folder / "adverts.json";
         if (!std::filesystem::exists(path)) continue;
         const engine::BoundedText file = engine::ReadBoundedFile(path, kMaxFileBytes);

@@ -8,16 +8,15 @@
 #include "engine/io/Localization.h"
 #include "engine/io/PersistentData.h"
 #include "engine/io/Random.h"
+#include "engine/io/Resources.h"
 #include "startup/AdvertSettings.h"
 #include "state/GlobalManager.h"
 
 namespace content {
 
-std::string GameSession::DefaultDataFolder() { return SCREW_DATA_DIR; }
-
 namespace {
 std::string LevelsFolder(const SessionOptions& o) {
-    return o.levelsDir.empty() ? (std::filesystem::path(GameSession::DefaultDataFolder()) / "levels").string()
+    return o.levelsDir.empty() ? (engine::Resources::Root() / "levels").string()
                                : o.levelsDir;
 }
 
@@ -41,7 +40,7 @@ GameSession::GameSession(const SessionOptions& options)
     else
         engine::Random::SeedFromEntropy();
     if (!options.dataDir.empty()) engine::PersistentData::Set(options.dataDir);
-    engine::Localization::LoadFile(std::filesystem::path(DefaultDataFolder()) / "strings" / "UILocalization.json");
+    engine::Localization::LoadFile(engine::Resources::Root() / "strings" / "UILocalization.json");
 
     if (firstScene != kStartScene) {
         auto& global = game::GlobalManager::Instance();

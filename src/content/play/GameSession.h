@@ -13,7 +13,7 @@ struct SessionOptions {
     std::string levelFile;          // plays this file as that level
     std::optional<uint64_t> seed;
     std::string dataDir;            // the record's folder; the platform default if empty
-    std::string levelsDir;          // data/levels of the source tree if empty
+    std::string levelsDir;          // the shipped data's "levels" if empty (engine::Resources)
     // The scene the run starts in: "StartScene" (the start-up, which loads the
     // record itself), "GameScene" (the level at once, for testers) or "MainScene"
     // (the menu); empty is "GameScene".
@@ -32,8 +32,6 @@ public:
     LevelLibrary& Levels() { return levels; }
     // Loads the first scene now; a level that cannot be built is logged and shown, never fatal.
     void StartPlay();
-
-    static std::string DefaultDataFolder();  // <source>/data
 
 private:
     LevelLibrary levels;
