@@ -31,7 +31,7 @@ protected:
 struct Setup {
     engine::JniBridge bridge{engine::JniBridge::StartJvm(SCREW_TEST_PLUGINS)};
     engine::World world;
-    Counter& counter = world.CreateObject("SdkManager").AddComponent<Counter>();
+    Counter& counter = world.CreateObject("ADSdkUI").AddComponent<Counter>();
     std::shared_ptr<engine::JavaObject> plugin = bridge.NewObject(kAdvert);
     engine::LogCapture log;  // a call that went wrong is logged
     Setup() {

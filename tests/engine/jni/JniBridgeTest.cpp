@@ -48,7 +48,7 @@ protected:
         engine::PluginMessages::ClearForTests();
         store = &world.CreateObject("XiaoMiLogin").AddComponent<Receiver>();
         engine::SceneObject& holder = world.CreateObject("GameUI");
-        advert = &world.CreateObject("SdkManager", &holder).AddComponent<Receiver>();
+        advert = &world.CreateObject("ADSdkUI", &holder).AddComponent<Receiver>();
     }
     ~JniBridgeTest() override {
         engine::PluginMessages::ClearForTests();

@@ -6,7 +6,7 @@ import com.screwpuzzle.engine.GamePlayer;
 
 /**
  * A test stand-in for the advert network's plug-in: it answers every call as a
- * real plug-in does, from a thread of its own, with messages to "SdkManager".
+ * real plug-in does, from a thread of its own, with messages to "ADSdkUI".
  */
 public class MainActivity {
     protected static void answer(String object, String... methodsAndArguments) {
@@ -17,7 +17,7 @@ public class MainActivity {
     }
 
     private static void advert(String... methodsAndArguments) {
-        answer("SdkManager", methodsAndArguments);
+        answer("ADSdkUI", methodsAndArguments);
     }
 
     public void init(String appId, String appKey, Context context, Activity activity) {
@@ -58,7 +58,7 @@ public class MainActivity {
 
     /** Test only: a call that answers at once, on the calling thread. */
     public void Echo(String text) {
-        GamePlayer.SendMessage("SdkManager", "AndroidLog", text);
+        GamePlayer.SendMessage("ADSdkUI", "AndroidLog", text);
     }
 
     /** Test only: a call that does nothing. */
