@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Percentile.h"
 #include "board/BoxData.h"
 #include "board/GameCtrl.h"
 #include "board/ScrewData.h"
@@ -148,13 +149,5 @@ private:
     uint64_t lastPress = 0;
     int taps = 0;
 };
-
-// Percentiles of a sample, in the sample's unit.
-inline double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = size_t(p * double(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
 
 }  // namespace bench

@@ -20,10 +20,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Percentile.h"
 #include "ShippedLevels.h"
 
 extern char** environ;
@@ -74,8 +76,24 @@ std::optional<Window> PresentedWindow(Display* display) {
     return found;
 }
 
+// Processor seconds (user and system) the process has used so far, from /proc.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
 struct Run {
     double firstFrameSeconds = 0;
+    double firstFrameCpuSeconds = 0;
     double peakMiB = 0;
     int taps = 0;
     std::string error;
@@ -115,13 +133,14 @@ Run StartAndPlay(const std::string& level) {
     std::optional<Window> window;
     while (game && !window && Clock::now() - start < std::chrono::seconds(20)) {
         window = PresentedWindow(display);
-        if (!window) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // looking often loads the X server
         if (waitpid(game, nullptr, WNOHANG) == game) {
             game = 0;
             run.error = "the game ended before it showed a frame";
         }
     }
     run.firstFrameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (game && window) run.firstFrameCpuSeconds = CpuSeconds(game);
     if (game && !window) run.error = "no frame was presented within 20 s";
     if (game && window) {
         int x = 0, y = 0;
@@ -152,18 +171,26 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     // No time service is reached: the request fails at once instead of waiting on a network.
     if (!std::getenv("SCREWPUZZLE_TIME_URL")) setenv("SCREWPUZZLE_TIME_URL", "https://127.0.0.1:9", 1);
     const int level = bench::LargestShippedLevel();
-    double peak = 0;
+    std::vector<double> firstFrame, firstFrameCpu, peak;
     int taps = 0;
     for (auto _ : state) {
         const Run run = StartAndPlay(std::to_string(level));
         if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
         state.SetIterationTime(run.firstFrameSeconds);
-        peak = std::max(peak, run.peakMiB);
+        firstFrame.push_back(run.firstFrameSeconds * 1e3);
+        firstFrameCpu.push_back(run.firstFrameCpuSeconds * 1e3);
+        peak.push_back(run.peakMiB);
         taps += run.taps;
     }
     if (taps == 0) return state.SkipWithError("no screw could be tapped: the peak is not of a played level");
     state.counters["level"] = level;
-    state.counters["peak_MiB"] = peak;
+    state.counters["first_ms_min"] = bench::Percentile(firstFrame, 0);
+    state.counters["first_ms_median"] = bench::Percentile(firstFrame, 0.5);
+    state.counters["first_ms_max"] = bench::Percentile(firstFrame, 1);
+    // The processor time the game had used by then: the part of start-up that a busy machine does not stretch.
+    state.counters["first_cpu_ms_median"] = bench::Percentile(firstFrameCpu, 0.5);
+    state.counters["peak_MiB_median"] = bench::Percentile(peak, 0.5);
+    state.counters["peak_MiB_max"] = bench::Percentile(peak, 1);
     state.counters["taps"] = double(taps) / double(state.iterations());
 }
 }  // namespace

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <utility>
 
@@ -44,9 +43,16 @@ struct Face {
     bool loaded = false;
 
     bool Load(const std::string& path, int index) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return false;
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // One read of the whole file: a CJK collection is megabytes, and reading it a
+        // character at a time held up the first frame.
+        const std::streamoff size = in.tellg();
+        if (size <= 0) return false;
+        data.resize(size_t(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(data.data()), size);
+        data.resize(size_t(in.gcount()));
         const int offset = stbtt_GetFontOffsetForIndex(data.data(), index);
         loaded = offset >= 0 && stbtt_InitFont(&info, data.data(), offset) != 0;
         return loaded;

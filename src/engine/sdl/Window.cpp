@@ -95,6 +95,12 @@ Window::Window(WindowConfig config) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A software renderer shows its picture through the window system's own
+    // framebuffer. Left to itself, SDL first opens an OpenGL test context to see
+    // whether the driver is fast enough to present it instead; on a machine without
+    // a graphics card that loads the software OpenGL driver and its threads for the
+    // rest of the run (about 90 MB and a tenth of a second of start-up).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(fmt::format("cannot start SDL video: {}", SDL_GetError()));
     window = SDL_CreateWindow(config.title.c_str(), config.x, config.y, config.width,
