@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Percentile.h"
+#include "Timing.h"
 #include "board/BoxData.h"
 #include "board/GameCtrl.h"
 #include "board/ScrewData.h"

@@ -45,7 +45,7 @@ void BM_SoftwareFrameInPlayOfLargestLevel(benchmark::State& state) {
         renderer.Render(session->World());  // the level's first frame draws every picture once
     };
     begin();
-    std::vector<double> millis;
+    std::vector<double> millis, cpuMillis;
     long flying = 0, swinging = 0, closing = 0;
     int boards = 1, idle = 0;
     for (auto _ : state) {
@@ -65,10 +65,12 @@ void BM_SoftwareFrameInPlayOfLargestLevel(benchmark::State& state) {
         swinging += SwingingPlates(session->World());
         closing += ClosingBoxes(session->World());
         const auto start = Clock::now();
+        const double cpuStart = bench::ThreadSeconds();
         renderer.Render(session->World());
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         millis.push_back(seconds * 1e3);
+        cpuMillis.push_back((bench::ThreadSeconds() - cpuStart) * 1e3);
     }
     const double frames = double(millis.size());
     state.counters["level"] = level;
@@ -79,6 +81,8 @@ void BM_SoftwareFrameInPlayOfLargestLevel(benchmark::State& state) {
     state.counters["boards"] = boards;
     state.counters["p50_ms"] = bench::Percentile(millis, 0.5);
     state.counters["p90_ms"] = bench::Percentile(millis, 0.9);
+    state.counters["cpu_p50_ms"] = bench::Percentile(cpuMillis, 0.5);
+    state.counters["cpu_p90_ms"] = bench::Percentile(cpuMillis, 0.9);
     if (flying == 0 || swinging == 0 || closing == 0)
         state.SkipWithError("the timed frames showed no flying screw, swinging plate or closing box");
 }

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "Percentile.h"
+#include "Timing.h"
 #include "ShippedLevels.h"
 
 extern char** environ;

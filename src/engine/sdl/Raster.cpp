@@ -154,6 +154,19 @@ size_t MipChain::LevelFor(float texelsPerPixel) {
     return level;
 }
 
+Image Resample(MipChain& picture, int width, int height) {
+    Image out(width, height);
+    if (width <= 0 || height <= 0) return out;
+    const Image& level = picture.Level(picture.LevelFor(float(picture.Base().width) / float(width)));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Sample s = Bilinear(level, (float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height));
+            uint8_t* p = out.Pixel(x, y);
+            p[0] = uint8_t(s.r + 0.5f), p[1] = uint8_t(s.g + 0.5f), p[2] = uint8_t(s.b + 0.5f), p[3] = uint8_t(s.a + 0.5f);
+        }
+    return out;
+}
+
 Raster CoverPolygon(const std::vector<Vec2>& polygon, const Linear2& toScreen) {
     Raster raster;
     if (polygon.size() < 3) return raster;
@@ -243,6 +256,40 @@ Raster Shadow(const Raster& shape, float opacity, int blur) {
     return shadow;
 }
 
+namespace {
+int32_t Fixed(float value) { return int32_t(std::lround(value * 65536)); }
+
+bool SameColour(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+// The pixel between four neighbours (p, the one right of it, the two below), at
+// fractions fu, fv of 256, weighted by their coverage so that clear neighbours
+// lend no colour. Left as it is (clear) when the four cover less than half a level.
+inline void SampleBetween(const uint8_t* p, size_t stride, int32_t fu, int32_t fv, uint8_t* d) {
+    const uint8_t* q[4] = {p, p + 4, p + stride, p + stride + 4};
+    const int32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};  // sum 65536
+    const int32_t a0 = q[0][3], a1 = q[1][3], a2 = q[2][3], a3 = q[3][3];
+    if ((a0 & a1 & a2 & a3) == 255) {  // inside: plain bilinear colour
+        for (int k = 0; k < 3; ++k)
+            d[k] = uint8_t((w[0] * q[0][k] + w[1] * q[1][k] + w[2] * q[2][k] + w[3] * q[3][k] + 32768) >> 16);
+        d[3] = 255;
+        return;
+    }
+    if ((a0 | a1 | a2 | a3) == 0) return;
+    // Each weight times coverage, in 16 bits, so that the colour sums stay within 32.
+    const int32_t c[4] = {(w[0] * a0) >> 8, (w[1] * a1) >> 8, (w[2] * a2) >> 8, (w[3] * a3) >> 8};
+    const int32_t total = c[0] + c[1] + c[2] + c[3];  // coverage times 256
+    if (total < 128) return;
+    d[3] = uint8_t((total + 128) >> 8);
+    // One colour under the four (a shadow, the inside of a plain plate): nothing to average.
+    if (SameColour(q[0], q[1]) && SameColour(q[0], q[2]) && SameColour(q[0], q[3])) {
+        std::copy_n(q[0], 3, d);
+        return;
+    }
+    for (int k = 0; k < 3; ++k)
+        d[k] = uint8_t((c[0] * q[0][k] + c[1] * q[1][k] + c[2] * q[2][k] + c[3] * q[3][k] + total / 2) / total);
+}
+}  // namespace
+
 void Turn(const Raster& from, double degrees, Raster& out) {
     const Image& src = from.image;
     const float c = float(std::cos(degrees * kDegToRad)), s = float(std::sin(degrees * kDegToRad));
@@ -283,27 +330,16 @@ void Turn(const Raster& from, double degrees, Raster& out) {
         clip(u0, c, float(pw - 1) - 1e-3f);
         clip(v0, -s, float(ph - 1) - 1e-3f);
         const int fromX = std::max(0, int(std::ceil(first))), toX = std::min(width, int(std::floor(last)) + 1);
-        uint8_t* dst = out.image.Pixel(0, y);
-        for (int x = fromX; x < toX; ++x) {
-            const float u = u0 + c * float(x), v = v0 - s * float(x);
-            if (u < 0 || v < 0 || u >= float(pw - 1) || v >= float(ph - 1)) continue;
-            const int iu = int(u), iv = int(v);
-            const float wu = u - float(iu), wv = v - float(iv);
-            const uint8_t* p00 = &padded[size_t(iv) * stride + size_t(iu) * 4];
-            const uint8_t* p10 = p00 + 4;
-            const uint8_t* p01 = p00 + stride;
-            const uint8_t* p11 = p01 + 4;
-            const float w00 = (1 - wu) * (1 - wv) * float(p00[3]), w10 = wu * (1 - wv) * float(p10[3]);
-            const float w01 = (1 - wu) * wv * float(p01[3]), w11 = wu * wv * float(p11[3]);
-            const float a = w00 + w10 + w01 + w11;
-            if (a < 0.5f) continue;
-            const float inverse = 1 / a;
-            uint8_t* d = dst + size_t(x) * 4;
-            for (int k = 0; k < 3; ++k)
-                d[k] = uint8_t((w00 * float(p00[k]) + w10 * float(p10[k]) + w01 * float(p01[k]) + w11 * float(p11[k])) *
-                                   inverse +
-                               0.5f);
-            d[3] = uint8_t(a + 0.5f);
+        if (fromX >= toX) continue;
+        // Positions in 16.16 fixed point, weights in 8 bits: whole numbers keep the
+        // turn of a large plate within a small part of a frame.
+        int32_t u = Fixed(u0 + c * float(fromX)), v = Fixed(v0 - s * float(fromX));
+        const int32_t du = Fixed(c), dv = Fixed(-s);
+        uint8_t* d = out.image.Pixel(fromX, y);
+        for (int x = fromX; x < toX; ++x, u += du, v += dv, d += 4) {
+            const int iu = u >> 16, iv = v >> 16;
+            if (iu < 0 || iv < 0 || iu >= pw - 1 || iv >= ph - 1) continue;
+            SampleBetween(&padded[size_t(iv) * stride + size_t(iu) * 4], stride, (u >> 8) & 255, (v >> 8) & 255, d);
         }
     }
 }

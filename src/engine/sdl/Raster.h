@@ -36,6 +36,10 @@ private:
     std::vector<Image> smaller;  // halved, quartered, ...
 };
 
+// The picture at exactly width x height pixels, sampled bilinearly from the level
+// nearest that size (alpha weighted).
+Image Resample(MipChain& picture, int width, int height);
+
 // A screen-aligned picture of one sprite: `image` has its top left `left`, `top`
 // pixels from the pixel of the sprite's origin.
 struct Raster {

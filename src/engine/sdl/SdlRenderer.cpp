@@ -21,6 +21,7 @@ void SdlRenderer::Render(World& world) {
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
     scenePainter.Draw(world);
     interfacePainter.Draw(world);
+    textures.EndFrame();
     SDL_RenderPresent(target);
 }
 

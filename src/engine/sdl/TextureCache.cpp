@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/io/Log.h"
 
 namespace engine::sdl {
@@ -65,16 +67,41 @@ MipChain& TextureCache::Mips(Entry& e) {
     return *e.mips;
 }
 
+TexturePtr TextureCache::Upload(const Entry& e, const Image& image) {
+    TexturePtr texture = UploadImage(renderer, image);
+    // Copying beats blending, and an opaque picture looks the same either way.
+    if (e.opaque && texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+    return texture;
+}
+
 SDL_Texture* TextureCache::Texture(Entry& e, float texelsPerPixel) {
     MipChain& mips = Mips(e);
     const size_t index = mips.LevelFor(texelsPerPixel);
     if (e.levels.size() <= index) e.levels.resize(index + 1);
-    if (!e.levels[index]) {
-        e.levels[index] = UploadImage(renderer, mips.Level(index));
-        // Copying beats blending, and an opaque picture looks the same either way.
-        if (e.opaque && e.levels[index]) SDL_SetTextureBlendMode(e.levels[index].get(), SDL_BLENDMODE_NONE);
-    }
+    if (!e.levels[index]) e.levels[index] = Upload(e, mips.Level(index));
     return e.levels[index].get();
+}
+
+SDL_Texture* TextureCache::Exact(Entry& e, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const float texelsPerPixel = float(e.width) / float(width);
+    const Image& level = Mips(e).Level(Mips(e).LevelFor(texelsPerPixel));
+    if (level.width == width && level.height == height) return Texture(e, texelsPerPixel);
+    auto it = std::find_if(e.sized.begin(), e.sized.end(),
+                           [&](const Entry::Sized& s) { return s.width == width && s.height == height; });
+    if (it == e.sized.end()) {
+        e.sized.push_back({width, height, nullptr, frame});
+        return nullptr;
+    }
+    if (!it->texture && it->lastFrame != frame) it->texture = Upload(e, Resample(Mips(e), width, height));
+    it->lastFrame = frame;
+    return it->texture.get();
+}
+
+void TextureCache::EndFrame() {
+    for (auto& [path, e] : entries)
+        std::erase_if(e.sized, [&](const Entry::Sized& s) { return s.lastFrame != frame; });
+    ++frame;
 }
 
 }  // namespace engine::sdl

@@ -44,6 +44,12 @@ public:
         friend class TextureCache;
         std::unique_ptr<MipChain> mips;
         std::vector<TexturePtr> levels;  // textures of the mip levels made so far
+        struct Sized {
+            int width, height;
+            TexturePtr texture;  // null while the size has been asked for in one frame only
+            uint64_t lastFrame;
+        };
+        std::vector<Sized> sized;
     };
 
     TextureCache(SDL_Renderer* renderer, std::shared_ptr<SpriteSource> sprites);
@@ -52,12 +58,23 @@ public:
     MipChain& Mips(Entry& entry);
     // The texture to draw the picture with when one screen pixel covers this many of its pixels.
     SDL_Texture* Texture(Entry& entry, float texelsPerPixel);
+    // A texture of exactly width x height pixels, to be copied rather than stretched:
+    // a software renderer stretches a picture anew every frame, which for a backdrop
+    // costs more than the rest of the frame. Pictures are resampled once a size has
+    // been asked for in two frames running; before that (and for a size that changes
+    // every frame, as in a scale animation) null, and the caller stretches.
+    SDL_Texture* Exact(Entry& entry, int width, int height);
+    // Forgets the resampled pictures that the frame now ending did not ask for.
+    void EndFrame();
 
 private:
+    TexturePtr Upload(const Entry& entry, const Image& image);
+
     SDL_Renderer* renderer;
     std::shared_ptr<SpriteSource> sprites;
     std::unordered_map<std::string, Entry> entries;
     std::unordered_set<std::string> missing;
+    uint64_t frame = 0;
 };
 
 }  // namespace engine::sdl

@@ -145,6 +145,10 @@ void WorldPainter::DrawUpright(TextureCache::Entry& picture, const SpriteRendere
     const float w = sprite.size.x * pose.scale.x * view.pixelsPerUnit;
     const float h = sprite.size.y * pose.scale.y * view.pixelsPerUnit;
     if (w <= 0 || h <= 0) return;
+    // Whole pixels at a size the texture has exactly: a copy, not a stretch.
+    const int width = int(std::lround(w)), height = int(std::lround(h));
+    if (SDL_Texture* exact = textures.Exact(picture, width, height))
+        return DrawRect(exact, {std::round(centre.x - w / 2), std::round(centre.y - h / 2), float(width), float(height)});
     DrawRect(textures.Texture(picture, float(picture.width) / w), {centre.x - w / 2, centre.y - h / 2, w, h});
 }
 

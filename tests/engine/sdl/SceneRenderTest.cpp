@@ -197,3 +197,23 @@ TEST(OffscreenRenderer, MissingPictureIsLoggedOnceAndDrawsNothing) {
                             [](const std::string& l) { return l.find("Texture/Nowhere") != std::string::npos; }),
               1);
 }
+
+TEST(OffscreenRenderer, PictureDrawnAtAnotherSizeLooksTheSameStretchedOrResampled) {
+    // The first frame at a new size stretches the picture; later ones copy it resampled
+    // once. Both show it the same way up, in the same place, at the same size.
+    SceneFixture f;
+    Image halves(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) SolidSprites::Paint(halves.Pixel(x, y), y < 4 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+    f.sprites->Add("Halves", std::move(halves));
+    f.AddSprite("Halves", {2, 3, 0}, {2.3f, 2.3f});  // 23 x 23 pixels around (65, 50)
+    const Image stretched = f.Frame();
+    f.Frame();
+    const Image resampled = f.Frame();
+    for (const Image* frame : {&stretched, &resampled}) {
+        EXPECT_NEAR(Count(*frame, 53, 38, 77, 50, IsRed), 23 * 11, 30);
+        EXPECT_NEAR(Count(*frame, 53, 51, 77, 63, IsBlue), 23 * 11, 30);
+        EXPECT_EQ(Count(*frame, 53, 51, 77, 63, IsRed), 0) << "turned upside down";
+        EXPECT_NEAR(CountAll(*frame, IsRed) + CountAll(*frame, IsBlue), 23 * 23, 50);
+    }
+}
