@@ -1,6 +1,8 @@
 // The main menu in a real window under Xvfb: every window opens and closes by
 // clicks, and each open window changes what the screen shows. The screenshots are
 // kept in <build>/window-shots for a look.
+#include <algorithm>
+
 #include "window/GameProcess.h"
 
 using namespace windowtest;
@@ -19,6 +21,9 @@ double Changed(const Shot& a, const Shot& b, int wx, int wy, int ww, int wh) {
         }
     return total ? double(changed) / double(total) : 0;
 }
+
+// How long a step may take at most: the sanitizer build draws far slower.
+constexpr double kPatience = 20;
 
 bool IsOpen(const json& state, const std::string& window) {
     for (auto& w : state.value("windows", json::array()))
@@ -41,13 +46,20 @@ TEST(Window, EveryMenuWindowOpensAndClosesByClicking) {
     fs::create_directories(shots);
 
     auto click = [&](const std::string& button) {
-        json now = game.WaitFor([&](const json& s) { return s["buttons"].contains(button); }, 5);
+        json now = game.WaitFor([&](const json& s) { return s["buttons"].contains(button); }, kPatience);
         ASSERT_TRUE(now["buttons"].contains(button)) << button << " cannot be pressed";
         const int x = now["buttons"][button][0].get<int>(), y = now["buttons"][button][1].get<int>();
         Shell("xdotool mousemove " + std::to_string(wx + x) + " " + std::to_string(wy + y) + " click 1");
     };
+    // Open means shown with its opening played: its buttons are where a click finds them.
     auto waitFor = [&](const std::string& name, bool open) {
-        return game.WaitFor([&](const json& s) { return IsOpen(s, name) == open; }, 5);
+        return game.WaitFor(
+            [&](const json& s) {
+                const json opening = s.value("opening", json::array());
+                const bool settled = std::find(opening.begin(), opening.end(), name) == opening.end();
+                return IsOpen(s, name) == open && (!open || settled);
+            },
+            kPatience);
     };
     // The time service answers: no warning lies over the menu.
     state = game.WaitFor([](const json& s) { return !s.value("windows", json::array()).empty() || s["frame"] > 120; }, 10);
@@ -74,7 +86,7 @@ TEST(Window, EveryMenuWindowOpensAndClosesByClicking) {
         SCOPED_TRACE(c.window);
         click(c.open);
         EXPECT_TRUE(IsOpen(waitFor(c.window, true), c.window));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the opening has played
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the frame is on the screen
         const Shot open = TakeShot(shots / (std::string(c.window) + ".png"));
         EXPECT_GT(Changed(menu, open, wx, wy, ww, wh), 0.3) << "the window and its dimmer show";
         if (std::string(c.window) == "Win_Option") {
@@ -93,19 +105,19 @@ TEST(Window, EveryMenuWindowOpensAndClosesByClicking) {
     // A paid spin ends with the prize message; taking the prize closes it.
     click("Top_ButtonGroup/Button_TurnTable");
     waitFor("Win_Turntable", true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the button has reached its place
     click("Win_Turntable/Window/Button_ShareGetTime");
     // The stand-in advert plays to its end before the wheel turns.
-    state = game.WaitFor([](const json& s) { return IsOpen(s, "PrizeMassage"); }, 16);
+    state = game.WaitFor([](const json& s) { return IsOpen(s, "PrizeMassage"); }, 3 * kPatience);
     ASSERT_TRUE(IsOpen(state, "PrizeMassage"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    state = waitFor("PrizeMassage", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the title has slid in
     TakeShot(shots / "PrizeMassage.png");
     click("PrizeMassage/Window/Button_OK");
     state = waitFor("PrizeMassage", false);
     EXPECT_EQ(state["turntable"]["angle"], 0);
     EXPECT_EQ(state["record"]["turnTableTime"], 1);
     // The spin asked the time service; its answer is the time of the last spin.
-    state = game.WaitFor([](const json& s) { return s["record"].value("lastTurnTableDate", "") != ""; }, 5);
+    state = game.WaitFor([](const json& s) { return s["record"].value("lastTurnTableDate", "") != ""; }, kPatience);
     EXPECT_NE(state["record"].value("lastTurnTableDate", ""), "");
     EXPECT_EQ(game.Quit(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include "content/play/BoardState.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/WindowOpenAnimation.h"
 #include "menu/MainUI.h"
 #include "menu/TurntableUI.h"
 #include "state/GlobalManager.h"
@@ -36,6 +37,18 @@ json OpenWindows(const SceneObject& root) {
         if (window && c->ActiveSelf() && !c->IsDestroyed()) open.push_back(name);
     }
     return open;
+}
+
+// The open windows whose opening animation still plays: their buttons are still
+// on their way to where a click finds them.
+json Opening(const SceneObject& root) {
+    json opening = json::array();
+    for (const SceneObject* c : root.Children()) {
+        const SceneObject* panel = c->ActiveSelf() ? c->Find("Window") : nullptr;
+        const auto* animation = panel ? panel->GetComponent<engine::WindowOpenAnimation>() : nullptr;
+        if (animation && animation->IsPlaying()) opening.push_back(c->Name());
+    }
+    return opening;
 }
 
 json Switches(const SceneObject& root) {
@@ -99,6 +112,7 @@ json MenuStateJson(engine::World& world) {
         for (const SceneObject* c : parent ? parent->Children() : std::vector<SceneObject*>{})
             if (c->Name().ends_with("_Massage") && c->ActiveSelf() && !c->IsDestroyed()) windows.push_back(c->Name());
     state["windows"] = windows;
+    state["opening"] = Opening(root);
     state["tipMarks"] = {{"turntable", Shown(root, "Top_ButtonGroup/Button_TurnTable/TipMark")},
                          {"weeklyTasks", Shown(root, "Top_ButtonGroup/Button_WeeklyTasks/TipMark")}};
     state["switches"] = Switches(root);
