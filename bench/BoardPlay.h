@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,7 +26,8 @@
 
 namespace bench {
 
-// Layers of up to ten plates with three holes each, the top three shown.
+// Layers of up to ten plates with three holes each, the top three shown, all
+// within the board's area.
 inline std::string WriteBoard(const std::filesystem::path& folder, int screws, int colours) {
     nlohmann::json level{{"colorNum", colours}, {"firstProgress", 0}, {"firstColorNum", 0}, {"prepared", true}};
     level["groups"] = nlohmann::json::array();
@@ -33,13 +35,13 @@ inline std::string WriteBoard(const std::filesystem::path& folder, int screws, i
     for (int g = 0; g * 10 < plates; ++g) {
         nlohmann::json planes = nlohmann::json::array();
         for (int p = 0; p < 10 && g * 10 + p < plates; ++p) {
-            const float x = -3.2f + 1.6f * float(p % 5) + (g % 2 ? 0.4f : 0);
-            const float y = 2.2f - 2.2f * float(p / 5) - 0.3f * float(g % 3);
+            const float x = -2.8f + 1.4f * float(p % 5) + (g % 2 ? 0.2f : 0);
+            const float y = 1.8f - 2.0f * float(p / 5) - 0.3f * float(g % 3);
             planes.push_back({{"name", "Plane" + std::to_string(g * 10 + p)},
                               {"position", {x, y}},
                               {"rotation", 15 * (p % 3)},
-                              {"outline", {{-0.7, -0.9}, {0.7, -0.9}, {0.7, 0.9}, {-0.7, 0.9}}},
-                              {"holes", {{{"position", {0, -0.5}}}, {{"position", {0, 0.3}}}, {{"position", {0.25, -0.1}}}}}});
+                              {"outline", {{-0.6, -0.8}, {0.6, -0.8}, {0.6, 0.8}, {-0.6, 0.8}}},
+                              {"holes", {{{"position", {0, -0.45}}}, {{"position", {0, 0.3}}}, {{"position", {0.22, -0.1}}}}}});
         }
         level["groups"].push_back({{"name", "Group" + std::to_string(g)}, {"planes", planes}});
     }
@@ -54,7 +56,7 @@ struct Scratch {
         std::filesystem::temp_directory_path() / ("screwpuzzle-bench-" + std::to_string(getpid()));
     Scratch() {
         std::filesystem::create_directories(folder);
-        engine::Log::SetStderr(false);
+        engine::Log::SetStderr(std::getenv("SCREWPUZZLE_BENCH_LOG") != nullptr);  // to see why a board was refused
     }
     ~Scratch() { std::filesystem::remove_all(folder); }
     static Scratch& Shared() {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "BoardPlay.h"
+#include "content/level/LevelData.h"
 #include "content/play/BoardState.h"
 #include "engine/physics/Physics.h"
 
@@ -54,7 +55,7 @@ void PlayFrames(benchmark::State& state, int least) {
     const int screws = int(state.range(0));
     auto session = bench::Session(2, Board(screws));
     auto player = std::make_unique<bench::BoardPlayer>(*session);
-    std::vector<double> micros;
+    std::vector<double> micros, cpuMicros;
     double flying = 0;
     int fewest = 1 << 30, boards = 1;
     auto fresh = [&] {
@@ -78,10 +79,12 @@ void PlayFrames(benchmark::State& state, int least) {
         const int now = player->InFlight();
         player->Tap();
         const auto start = Clock::now();
+        const double cpuStart = bench::ThreadSeconds();
         session->World().Step();
         const double seconds = Seconds(start, Clock::now());
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
+        cpuMicros.push_back((bench::ThreadSeconds() - cpuStart) * 1e6);
         flying += now;
         fewest = std::min(fewest, now);
         if (player->Lost() || !player->SameBoard()) return state.SkipWithError("the board was lost during a timed frame");
@@ -94,6 +97,8 @@ void PlayFrames(benchmark::State& state, int least) {
     state.counters["p90_us"] = bench::Percentile(micros, 0.9);
     state.counters["p99_us"] = bench::Percentile(micros, 0.99);
     state.counters["max_us"] = bench::Percentile(micros, 1.0);
+    state.counters["cpu_p50_us"] = bench::Percentile(cpuMicros, 0.5);
+    state.counters["cpu_p99_us"] = bench::Percentile(cpuMicros, 0.99);
 }
 
 void BM_FrameWithTenInFlight(benchmark::State& state) { PlayFrames(state, 10); }
@@ -270,17 +275,42 @@ void BM_RawBox2DStepOfLevel(benchmark::State& state) {
     Describe(state, level.raw->world, screws);
 }
 
+// Both worlds stepped in turn, each step timed on this thread's processor clock, so
+// that the ratio holds while the machine's speed drifts.
+void BM_EngineFrameOverRawBox2D(benchmark::State& state) {
+    const int screws = int(state.range(0));
+    IdleLevel level(screws);
+    if (!SameScene(state, level)) return;
+    engine::World& world = level.session->World();
+    std::vector<double> engineMicros, rawMicros;
+    for (auto _ : state) {
+        double start = bench::ThreadSeconds();
+        world.Step();
+        engineMicros.push_back((bench::ThreadSeconds() - start) * 1e6);
+        start = bench::ThreadSeconds();
+        level.raw->Step();
+        rawMicros.push_back((bench::ThreadSeconds() - start) * 1e6);
+    }
+    if (!SameScene(state, level)) return;
+    Describe(state, level.raw->world, screws);
+    const double engineMedian = bench::Percentile(engineMicros, 0.5), rawMedian = bench::Percentile(rawMicros, 0.5);
+    state.counters["engine_us"] = engineMedian;
+    state.counters["raw_us"] = rawMedian;
+    state.counters["ratio"] = rawMedian > 0 ? engineMedian / rawMedian : 0;
+}
+
 // ---- headless play ----------------------------------------------------------------
 
 // The way the level tools play: a tap, the frames until the board settles, and the
 // state line read after it; reported as game seconds per second of wall clock.
 void BM_HeadlessPlay(benchmark::State& state) {
     const int screws = int(state.range(0));
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
     int taps = 0;
     size_t stateBytes = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpuStart = bench::ThreadSeconds();
         auto session = bench::Session(2, Board(screws));
         bench::BoardPlayer player(*session);
         engine::World& world = session->World();
@@ -294,6 +324,7 @@ void BM_HeadlessPlay(benchmark::State& state) {
             if (player.Lost() || !player.SameBoard()) return state.SkipWithError("the board was lost in play");
         }
         wallSeconds += Seconds(start, Clock::now());
+        cpuSeconds += bench::ThreadSeconds() - cpuStart;
         gameSeconds += double(world.GetTime().frameCount - firstFrame) * engine::Time::kFixedStep;
         taps += player.Taps();
     }
@@ -301,18 +332,21 @@ void BM_HeadlessPlay(benchmark::State& state) {
     state.counters["screws"] = screws;
     state.counters["taps"] = double(taps) / double(state.iterations());
     state.counters["realtime_x"] = gameSeconds / wallSeconds;
+    state.counters["realtime_x_cpu"] = gameSeconds / cpuSeconds;
     state.counters["state_kB"] = double(stateBytes) / 1024 / double(taps);
 }
 
+// From a small level to the most screws a level file may hold.
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int screws : {12, 42, 81, 300, 900}) b->Arg(screws);
+    for (int screws : {12, 42, 81, int(content::kMaxHoles)}) b->Arg(screws);
 }
 }  // namespace
 
 BENCHMARK(BM_BuildLevel)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FrameWithTenInFlight)->Arg(300)->Arg(900)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_FrameWithTenInFlight)->Arg(81)->Arg(int(content::kMaxHoles))->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_FrameInPlay)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(BM_EngineFrameOfIdleLevel)->Apply(Sizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawBox2DStepOfLevel)->Apply(Sizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HeadlessPlay)->Arg(81)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineFrameOverRawBox2D)->Apply(Sizes)->Iterations(2000);
+BENCHMARK(BM_HeadlessPlay)->Arg(81)->Arg(int(content::kMaxHoles))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -3,9 +3,8 @@
 // on the X server), and the peak memory of the process while a player taps free
 // screws of the largest shipped level for some seconds. Run it on an X display,
 // for example under xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp".
-// The window draws with SDL's software renderer unless SDL_RENDER_DRIVER says otherwise.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// The window draws with SDL's software renderer unless SDL_RENDER_DRIVER says otherwise;
+// the bundled time service answers on loopback.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -25,8 +24,12 @@
 #include <thread>
 #include <vector>
 
-#include "Timing.h"
 #include "ShippedLevels.h"
+#include "Timing.h"
+#include "timeserver/TimeServer.h"
+// After the time service: Xlib's macros (Success, None, …) clash with httplib's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -164,12 +167,28 @@ Run StartAndPlay(const std::string& level) {
     return run;
 }
 
+// The bundled time service on loopback, answering the game's time request as a
+// reachable one would, so that no network failure window covers the board.
+struct TimeService {
+    fs::path folder = fs::temp_directory_path() / ("screwpuzzle-window-bench-time-" + std::to_string(getpid()));
+    timeserver::LoopbackServer server{timeserver::EnsureCertificates(folder)};
+    TimeService() {
+        timeserver::AddTimeRoute(server.Routes(), {});
+        const int port = server.Start(0);
+        setenv("SCREWPUZZLE_TIME_URL", ("https://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+        setenv("SCREWPUZZLE_TIME_CA", (folder / "ca.pem").c_str(), 1);
+    }
+    ~TimeService() {
+        server.Stop();
+        fs::remove_all(folder);
+    }
+};
+
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("needs an X display: run it under xvfb-run");
     if (!std::getenv("SDL_RENDER_DRIVER")) setenv("SDL_RENDER_DRIVER", "software", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // No time service is reached: the request fails at once instead of waiting on a network.
-    if (!std::getenv("SCREWPUZZLE_TIME_URL")) setenv("SCREWPUZZLE_TIME_URL", "https://127.0.0.1:9", 1);
+    TimeService time;
     const int level = bench::LargestShippedLevel();
     std::vector<double> firstFrame, firstFrameCpu, peak;
     int taps = 0;
