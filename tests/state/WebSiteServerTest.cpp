@@ -1,4 +1,11 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <httplib.h>
 
@@ -39,6 +46,35 @@ TEST(WebSiteServerTest, ServesTheSiteAndTheTimeFromOneAddress) {
         EXPECT_EQ(answer->body, e.body);
     }
     EXPECT_EQ(client.Get("/")->get_header_value("Cache-Control"), "no-cache");
+}
+
+// A browser opens connections before it has requests for them; one that waited
+// longer than the game's idle limit was closed unanswered, and a reload right
+// after a page load failed to fetch its files.
+TEST(WebSiteServerTest, AnswersOnAConnectionOpenedAheadOfItsRequest) {
+    statetest::TempFolder site;
+    WriteText(site.path / "index.html", "<!doctype html>");
+    timeserver::LoopbackServer server;
+    timeserver::AddSiteRoute(server.Routes(), site.path);
+    const int port = server.Start(0);
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(timeserver::LoopbackServer::kIdleSeconds) +
+                                std::chrono::milliseconds(500));
+    const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+    const timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char answer[64] = {};
+    const ssize_t got = ::recv(fd, answer, sizeof answer - 1, MSG_WAITALL);
+    ::close(fd);
+    EXPECT_EQ(std::string(answer, got > 0 ? size_t(got) : 0).substr(0, 12), "HTTP/1.1 200");
 }
 
 TEST(WebSiteServerTest, RefusesAFolderWithoutAPage) {

@@ -6,7 +6,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const { agreeButton, launchBrowser, waitForState, levelState, tapAt } = require('./page-driver');
 
 const url = process.env.SCREW_WEB_URL;
 const shots = process.env.SCREW_SHOTS || '.';
@@ -15,44 +15,12 @@ let browser;
 
 before(async () => {
   assert.ok(url, 'SCREW_WEB_URL names the served build');
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  browser = await launchBrowser();
 });
 
 after(async () => {
   if (browser) await browser.close();
 });
-
-// The game's state as scripted play's "state" shows it, once it shows a level.
-async function levelState(page, timeout = 20000) {
-  const handle = await page.waitForFunction(() => {
-    const s = window.Module && Module.gameState && Module.gameState();
-    return s && s.scene === 'GameScene' && s.screws && s.screws.length > 0 ? s : null;
-  }, null, { timeout, polling: 50 });
-  return handle.jsonValue();
-}
-
-async function waitForState(page, predicate, what, timeout = 15000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const s = await page.evaluate(() => Module.gameState());
-    if (s && predicate(s)) return s;
-    if (Date.now() > deadline) throw new Error(`${what}: not seen in ${timeout} ms; last state ${JSON.stringify(s)}`);
-    await page.waitForTimeout(50);
-  }
-}
-
-// A tap at the page position that a screen point of the game has in the letterboxed canvas.
-async function tapAt(page, [screenX, screenY]) {
-  const box = await page.locator('canvas').boundingBox();
-  const ratio = await page.evaluate(() => window.devicePixelRatio);
-  const width = Math.min(box.width, (box.height * 9) / 16);
-  const height = (width * 16) / 9;
-  const x = box.x + (box.width - width) / 2 + screenX / ratio;
-  const y = box.y + (box.height - height) / 2 + screenY / ratio;
-  await page.mouse.click(x, y);
-}
 
 // A free screw that a box of its colour still has room for, else any free one.
 function pickScrew(state) {
@@ -61,12 +29,10 @@ function pickScrew(state) {
   return free.find(room) || free[0];
 }
 
-const agree = 'UserPrivite/Window/Button_Agree';
-
 // The start-up screen, once it offers the privacy terms, or the play screen when
 // a returning player skips them.
-async function startUpOrLevel(page) {
-  return waitForState(page, (s) => s.scene === 'GameScene' || (s.startButtons && s.startButtons[agree]),
+function startUpOrLevel(page) {
+  return waitForState(page, (s) => s.scene === 'GameScene' || (s.startButtons && s.startButtons[agreeButton]),
                       'the privacy terms or a level', 20000);
 }
 
@@ -78,7 +44,7 @@ function timeAnswers(page) {
 }
 
 test('a level plays in the browser and its record survives a reload', async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await browser.newContext({ viewport, hasTouch: true });
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
@@ -93,19 +59,22 @@ test('a level plays in the browser and its record survives a reload', async () =
   assert.strictEqual(state.scene, 'StartScene', 'a first visit opens on the start-up screen');
   assert.ok(state.windows.includes('UserPrivite'), JSON.stringify(state.windows));
   await page.screenshot({ path: path.join(shots, 'web-startup.png') });
-  await tapAt(page, state.startButtons[agree]);
+  await tapAt(page, state.startButtons[agreeButton]);
 
   state = await levelState(page);
   assert.deepStrictEqual(answers.slice(0, 1), [200], 'the start-up asked the time at the page\'s address');
   await page.screenshot({ path: path.join(shots, 'web-level.png') });
   const level = state.level;
 
-  // One tap: the screw flies into the box of its colour.
+  // One touch: the screw flies into the box of its colour, and only that screw
+  // leaves its plane (the page's mouse events that follow a touch are not a second tap).
   const first = pickScrew(state);
   assert.ok(first, `a free screw on level ${level}: ${JSON.stringify(state.screws)}`);
-  await tapAt(page, first.screen);
+  const onPlanes = state.screws.filter((s) => s.where === 'plane').length;
+  await tapAt(page, first.screen, { touch: true });
   state = await waitForState(page, (s) => s.screws[first.id].where === 'box', `screw ${first.id} in a box`);
   assert.ok(state.boxes.some((b) => b.color === first.color && b.arrived >= 1), JSON.stringify(state.boxes));
+  assert.strictEqual(state.screws.filter((s) => s.where === 'plane').length, onPlanes - 1, JSON.stringify(state.screws));
 
   // Finish the level with the same taps; the won level is saved.
   for (let taps = 0; !state.won; ++taps) {

@@ -48,18 +48,20 @@ LoopbackServer::LoopbackServer(const CertificateFiles& certificates)
     if (!server->is_valid())
         throw std::runtime_error(fmt::format("cannot load the certificate \"{}\" or its key \"{}\"",
                                              certificates.serverCert.string(), certificates.serverKey.string()));
-    LimitIdleConnections();
+    LimitIdleConnections(kIdleSeconds);
 }
 
-LoopbackServer::LoopbackServer() : server(std::make_unique<httplib::Server>()) { LimitIdleConnections(); }
+LoopbackServer::LoopbackServer() : server(std::make_unique<httplib::Server>()) {
+    LimitIdleConnections(kBrowserIdleSeconds);
+}
 
 // Each connection holds a worker until it is done or times out, so idle
-// connections (from any local user) must not outlast a second, and there are
-// enough workers that a real request still gets one at once.
-void LoopbackServer::LimitIdleConnections() {
-    server->set_read_timeout(kIdleSeconds);
-    server->set_write_timeout(kIdleSeconds);
-    server->set_keep_alive_timeout(kIdleSeconds);
+// connections (from any local user) must not outlast a few seconds, and there
+// are enough workers that a real request still gets one at once.
+void LoopbackServer::LimitIdleConnections(int idleSeconds) {
+    server->set_read_timeout(idleSeconds);
+    server->set_write_timeout(idleSeconds);
+    server->set_keep_alive_timeout(idleSeconds);
     server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 }
 

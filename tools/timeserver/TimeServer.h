@@ -40,6 +40,9 @@ void AddSiteRoute(httplib::Server& routes, const std::filesystem::path& folder);
 class LoopbackServer {
 public:
     static constexpr int kIdleSeconds = 1;
+    // A browser opens connections ahead of the requests it will send on them and
+    // keeps them for the next page: a second is too short for it.
+    static constexpr int kBrowserIdleSeconds = 5;
     static constexpr std::size_t kWorkers = 64;
 
     // HTTPS; throws std::runtime_error when the certificates cannot be loaded.
@@ -57,7 +60,7 @@ public:
     void Stop();
 
 private:
-    void LimitIdleConnections();
+    void LimitIdleConnections(int idleSeconds);
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
