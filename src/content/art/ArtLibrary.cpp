@@ -144,7 +144,7 @@ void AddMenu(Catalogue& catalogue) {
         {"Rank", MenuIcon::Rank},       {"Favorites", MenuIcon::Favorites}, {"Privacy", MenuIcon::Privacy}};
     for (auto [name, icon] : icons) {
         catalogue["Texture/UI/Menu/" + std::string(name)] = {
-            ScreenSprite(paint::kMenuIconPixels, paint::kMenuIconPixels), Fixed([icon] { return paint::MenuButton(icon); })};
+            ScreenSprite(paint::kMenuIconPixels, paint::kMenuIconPixels), Fixed([icon = icon] { return paint::MenuButton(icon); })};
     }
     catalogue["Texture/UI/Turntable/Wheel"] = {ScreenSprite(paint::kWheelPixels, paint::kWheelPixels), Fixed(paint::Wheel)};
     catalogue["Texture/UI/Turntable/Pointer"] = {ScreenSprite(96, 128), Fixed(paint::WheelPointer)};

@@ -88,7 +88,7 @@ void DrawPalette(Canvas& canvas, Vec2 c) {
               kWhite);
     const std::pair<Vec2, Rgba> dots[] = {{{-22, -6}, Hex(0xE53935)}, {{-6, -20}, Hex(0xFFD21A)},
                                           {{16, -16}, Hex(0x1F6BF0)}, {{-16, 16}, Hex(0x14A044)}};
-    for (auto [at, colour] : dots) FillShape(canvas, [&](Vec2 p) { return sdf::Circle(p, c + at, 8); }, colour);
+    for (auto [at, colour] : dots) FillShape(canvas, [&, at = at](Vec2 p) { return sdf::Circle(p, c + at, 8); }, colour);
 }
 
 void DrawPhotos(Canvas& canvas, Vec2 c) {
