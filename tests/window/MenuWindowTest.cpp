@@ -119,5 +119,19 @@ TEST(Window, EveryMenuWindowOpensAndClosesByClicking) {
     // The spin asked the time service; its answer is the time of the last spin.
     state = game.WaitFor([](const json& s) { return s["record"].value("lastTurnTableDate", "") != ""; }, kPatience);
     EXPECT_NE(state["record"].value("lastTurnTableDate", ""), "");
+    click("Win_Turntable/Window/Button_Close");
+    waitFor("Win_Turntable", false);
+
+    // The start button plays the level; the play screen's back button returns here.
+    click("Button_Start");
+    state = game.WaitFor([](const json& s) { return s.value("scene", "") == "GameScene" && s.contains("hud"); }, kPatience);
+    ASSERT_EQ(state.value("scene", ""), "GameScene");
+    const std::string back = "Top_ButtonGroup/Button_Back";
+    state = game.WaitFor([&](const json& s) { return s["hud"]["buttons"].contains(back); }, kPatience);
+    ASSERT_TRUE(state["hud"]["buttons"].contains(back));
+    const int bx = state["hud"]["buttons"][back][0].get<int>(), by = state["hud"]["buttons"][back][1].get<int>();
+    Shell("xdotool mousemove " + std::to_string(wx + bx) + " " + std::to_string(wy + by) + " click 1");
+    state = game.WaitFor([](const json& s) { return s.value("scene", "") == "MainScene"; }, kPatience);
+    EXPECT_EQ(state.value("scene", ""), "MainScene");
     EXPECT_EQ(game.Quit(), 0);
 }
