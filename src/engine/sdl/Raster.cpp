@@ -6,6 +6,10 @@
 
 namespace engine::sdl {
 namespace {
+// A value in 0..255 to the nearest byte, halves up: what lround gives for these
+// values, without a library call per channel of every pixel.
+uint8_t ToByte(float v) { return uint8_t(v + 0.5f); }
+
 constexpr int kSubRows = 4;  // coverage samples per pixel row
 
 float Magnitude(const Linear2& m) {
@@ -115,8 +119,8 @@ Image Halve(const Image& in) {
                     sum[3] += float(p[3]);
                 }
             uint8_t* q = out.Pixel(x, y);
-            for (size_t c = 0; c < 3; ++c) q[c] = sum[3] > 0 ? uint8_t(std::lround(sum[c] / sum[3])) : 0;
-            q[3] = uint8_t(std::lround(sum[3] / 4));
+            for (size_t c = 0; c < 3; ++c) q[c] = sum[3] > 0 ? ToByte(sum[c] / sum[3]) : 0;
+            q[3] = ToByte(sum[3] / 4);
         }
     return out;
 }
@@ -162,7 +166,7 @@ Image Resample(MipChain& picture, int width, int height) {
         for (int x = 0; x < width; ++x) {
             const Sample s = Bilinear(level, (float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height));
             uint8_t* p = out.Pixel(x, y);
-            p[0] = uint8_t(s.r + 0.5f), p[1] = uint8_t(s.g + 0.5f), p[2] = uint8_t(s.b + 0.5f), p[3] = uint8_t(s.a + 0.5f);
+            p[0] = ToByte(s.r), p[1] = ToByte(s.g), p[2] = ToByte(s.b), p[3] = ToByte(s.a);
         }
     return out;
 }
@@ -196,7 +200,7 @@ Raster CoverPolygon(const std::vector<Vec2>& polygon, const Linear2& toScreen) {
         for (int x = 0; x < b.width; ++x) {
             uint8_t* p = raster.image.Pixel(x, y);
             p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(std::lround(std::clamp(coverage[size_t(x)], 0.0f, 1.0f) * 255));
+            p[3] = ToByte(std::clamp(coverage[size_t(x)], 0.0f, 1.0f) * 255);
         }
     }
     return raster;
@@ -219,10 +223,10 @@ void Paint(Raster& raster, MipChain& picture, Vec2 min, Vec2 max, const Linear2&
             if (p[3] == 0) continue;
             const Vec2 local = toLocal.Apply({float(raster.left + x) + 0.5f, float(raster.top + y) + 0.5f});
             const Sample s = Bilinear(level, (local.x - min.x) / extent.x, (max.y - local.y) / extent.y);
-            p[0] = uint8_t(std::lround(float(p[0]) * s.r / 255));
-            p[1] = uint8_t(std::lround(float(p[1]) * s.g / 255));
-            p[2] = uint8_t(std::lround(float(p[2]) * s.b / 255));
-            p[3] = uint8_t(std::lround(float(p[3]) * s.a / 255));
+            p[0] = ToByte(float(p[0]) * s.r / 255);
+            p[1] = ToByte(float(p[1]) * s.g / 255);
+            p[2] = ToByte(float(p[2]) * s.b / 255);
+            p[3] = ToByte(float(p[3]) * s.a / 255);
         }
 }
 
@@ -236,7 +240,7 @@ void DarkenRim(Raster& raster, int width, float depth) {
         if (alpha[i] <= 0) continue;
         const float rim = 1 - std::min(inner[i], alpha[i]) / alpha[i];  // 0 well inside, 1 at the outline
         for (size_t c = 0; c < 3; ++c)
-            image.rgba[4 * i + c] = uint8_t(std::lround(float(image.rgba[4 * i + c]) * (1 - depth * rim)));
+            image.rgba[4 * i + c] = ToByte(float(image.rgba[4 * i + c]) * (1 - depth * rim));
     }
 }
 
@@ -252,7 +256,7 @@ Raster Shadow(const Raster& shape, float opacity, int blur) {
         for (int x = 0; x < src.width; ++x)
             alpha[size_t(y + blur) * size_t(w) + size_t(x + blur)] = float(src.Pixel(x, y)[3]);
     const std::vector<float> soft = Separable(alpha, w, h, blur, [](auto get, int r) { return MeanOver(get, r); });
-    for (size_t i = 0; i < soft.size(); ++i) shadow.image.rgba[4 * i + 3] = uint8_t(std::lround(soft[i] * opacity));
+    for (size_t i = 0; i < soft.size(); ++i) shadow.image.rgba[4 * i + 3] = ToByte(soft[i] * opacity);
     return shadow;
 }
 
