@@ -15,7 +15,9 @@ struct StepCounter : Component {
 // The platform calls one frame at a time: each runs the world once and then the
 // caller's follow-up, and says when the window wants to close.
 TEST(WindowFrames, EachCallRunsOneFrameUntilTheWindowIsAskedToClose) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // SDL's dummy video: a window without the GL drivers, which keep allocations until exit.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    ASSERT_EQ(SDL_VideoInit("dummy"), 0) << SDL_GetError();
     {
         World world;
         auto& counter = world.CreateObject("Counter").AddComponent<StepCounter>();
@@ -32,5 +34,6 @@ TEST(WindowFrames, EachCallRunsOneFrameUntilTheWindowIsAskedToClose) {
         EXPECT_NEAR(world.GetTime().unscaledDeltaTime, 0, sdl::kMaxFrameSeconds) << "measured, within the cap";
         EXPECT_EQ(world.GetRenderer(), window.FrameRenderer().get()) << "the window draws the frames";
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_VideoQuit();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
