@@ -99,6 +99,13 @@ test('a level plays in the browser and its record survives a reload', async () =
   console.log(`# a level shown ${Date.now() - reloaded} ms after the reload began (start-up included)`);
   assert.strictEqual(state.record.nowLevel, level + 1, 'the record after a reload');
   assert.strictEqual(state.level, level + 1, 'the level played after a reload');
+
+  // The play screen's back button opens the main menu.
+  const back = Object.keys(state.hud.buttons).find((p) => p.endsWith('Button_Back'));
+  assert.ok(back, `a back button: ${JSON.stringify(state.hud.buttons)}`);
+  await tapAt(page, state.hud.buttons[back]);
+  await waitForState(page, (s) => s.scene === 'MainScene' && Array.isArray(s.opening) && s.opening.length === 0, 'the main menu');
+  await page.screenshot({ path: path.join(shots, 'web-menu.png') });
   assert.deepStrictEqual(problems, []);
   await context.close();
 });
