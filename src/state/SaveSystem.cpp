@@ -21,18 +21,22 @@ constexpr engine::JsonLimits kRecordLimits{.maxBytes = 1024 * 1024, .maxDepth = 
 fs::path SaveSystem::PathOf(const std::string& fileName) { return engine::PersistentData::Get() / fileName; }
 
 void SaveSystem::SaveText(const std::string& fileName, const std::string& text) {
-    if (!engine::PersistentData::CanSave()) {
-        ReportSaveFailure(fileName, "another running game holds the data folder");
-        return;
-    }
-    if (auto failure = engine::WriteFileAtomically(PathOf(fileName), text); !failure.empty()) {
-        ReportSaveFailure(fileName, failure);
+    const auto written = engine::PersistentData::WriteFile(fileName, text);
+    if (!written.failure.empty()) {
+        ReportSaveFailure(fileName, written.failure, written.repeated);
         return;
     }
     engine::Log::Write("存储成功");
 }
 
-void SaveSystem::ReportSaveFailure(const std::string& fileName, const std::string& reason) {
+// The cause is shown once; while saves keep failing the same way, each one
+// only adds "存储失败" to the log. The record in memory stays as it is, and the
+// next save that succeeds writes it whole.
+void SaveSystem::ReportSaveFailure(const std::string& fileName, const std::string& reason, bool repeated) {
+    if (repeated) {
+        engine::Log::Write("存储失败");
+        return;
+    }
     engine::Log::Warn(fmt::format("{}: not saved: {}", fileName, reason));
     engine::Log::Warn("存储失败");
 }

@@ -27,7 +27,7 @@ public:
         try {
             text = ToJson(jsonData).dump();
         } catch (const std::exception& e) {  // for example a text that is not UTF-8
-            ReportSaveFailure(fileName, e.what());
+            ReportSaveFailure(fileName, e.what(), false);
             return;
         }
         SaveText(fileName, text);
@@ -59,7 +59,7 @@ public:
 
 private:
     static void SaveText(const std::string& fileName, const std::string& text);
-    static void ReportSaveFailure(const std::string& fileName, const std::string& reason);
+    static void ReportSaveFailure(const std::string& fileName, const std::string& reason, bool repeated);
     static std::optional<nlohmann::json> ReadDocument(const std::string& fileName);
     static void RejectFile(const std::string& fileName, const std::string& reason);
 };

@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using statetest::ReadText;
+using statetest::TemporaryFiles;
 using statetest::WriteText;
 
 using Record = game::PlayerRecord<std::vector<game::TaskData>>;
@@ -65,14 +66,6 @@ std::vector<std::string> AsideFiles(const fs::path& folder) {
     std::vector<std::string> names;
     for (auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().starts_with("GameData.unreadable-"))
-            names.push_back(entry.path().filename().string());
-    return names;
-}
-
-std::vector<std::string> TemporaryFiles(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().find(".tmp") != std::string::npos)
             names.push_back(entry.path().filename().string());
     return names;
 }

@@ -25,6 +25,15 @@ inline void WriteText(const std::filesystem::path& path, const std::string& text
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The save's temporary files in a folder ("<name>.tmp-XXXXXX").
+inline std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempFolder {
 public:

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -50,6 +51,8 @@ struct FolderState {
     std::optional<fs::path> folder;
     bool created = false;
     FolderLock lock;
+    std::string refusal;             // why this process saves nothing, if it does not
+    std::set<std::string> failing;   // files whose last write failed
 };
 
 FolderState& State() {
@@ -100,6 +103,26 @@ std::string FolderLock::Take(const fs::path& folder) {
     return {};
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporarySuffix = 6;  // the XXXXXX that mkostemp fills
+
+bool IsTemporaryName(const std::string& name) {
+    const auto mark = name.rfind(kTemporaryMark);
+    return mark != std::string::npos && mark > 0 && name.size() == mark + kTemporaryMark.size() + kTemporarySuffix;
+}
+
+// A save killed between creating its temporary file and renaming it leaves the
+// file behind. Only the holder of the folder's lock writes there, so once this
+// process holds it every such file is a leftover.
+void RemoveLeftoverTemporaries(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error) || !IsTemporaryName(entry.path().filename().string())) continue;
+        if (fs::remove(entry.path(), error))
+            Log::Write(fmt::format("PersistentData: removed \"{}\", left by an interrupted save", entry.path().string()));
+    }
+}
+
 // Creates "<path>.tmp-XXXXXX": a name no other writer uses at the same time.
 // `temp` is set only once the file exists, so a failure never names (or
 // removes) another writer's file.
@@ -135,10 +158,16 @@ const fs::path& PersistentData::Get() {
             Log::Warn(fmt::format("PersistentData: cannot create folder \"{}\": {}", s.folder->string(),
                                    error.message()));
         s.created = true;
-        if (auto refused = s.lock.Take(*s.folder); !refused.empty())
+        if (auto refused = s.lock.Take(*s.folder); !refused.empty()) {
+            s.refusal = refused.starts_with("it is in use")
+                            ? "another running game holds the data folder"
+                            : fmt::format("the data folder cannot be locked ({})", refused);
             Log::Warn(fmt::format("PersistentData: the data folder \"{}\" cannot be locked ({}); this run "
                                    "reads it but saves nothing",
                                    s.folder->string(), refused));
+        } else {
+            RemoveLeftoverTemporaries(*s.folder);
+        }
     }
     return *s.folder;
 }
@@ -148,11 +177,30 @@ void PersistentData::Set(fs::path folder) {
     s.folder = std::move(folder);
     s.created = false;
     s.lock.Release();
+    s.refusal.clear();
+    s.failing.clear();
 }
 
 bool PersistentData::CanSave() {
     Get();
     return State().lock.Held();
+}
+
+std::string PersistentData::SaveRefusal() {
+    Get();
+    return State().refusal;
+}
+
+PersistentData::WriteResult PersistentData::WriteFile(const std::string& fileName, std::string_view text) {
+    const fs::path& folder = Get();
+    auto& s = State();
+    std::string failure = CanSave() ? WriteFileAtomically(folder / fileName, text) : s.refusal;
+    if (failure.empty()) {
+        s.failing.erase(fileName);
+        return {};
+    }
+    const bool repeated = !s.failing.insert(fileName).second;
+    return {std::move(failure), repeated};
 }
 
 fs::path PersistentData::DefaultFolder() {

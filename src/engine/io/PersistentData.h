@@ -25,6 +25,18 @@ public:
     // still reads everything, but saves nothing, so that two writers never
     // overwrite each other's progress.
     static bool CanSave();
+    // Why this process may not write the folder's files; empty when it may.
+    static std::string SaveRefusal();
+
+    // Writes the folder's file `fileName` atomically (WriteFileAtomically), or
+    // refuses when this process may not save. `repeated` tells a caller that
+    // the previous write of the same file failed as well, so that a full disk
+    // or a read-only folder is shown once rather than at every save.
+    struct WriteResult {
+        std::string failure;  // empty on success
+        bool repeated = false;
+    };
+    static WriteResult WriteFile(const std::string& fileName, std::string_view text);
 };
 
 // Renames an unusable file to "<name>.unreadable-YYYYMMDD-HHMMSS" (local time;

@@ -115,12 +115,11 @@ template <class T>
 void Write(const char* kind, std::string_view key, T value) {
     Store& store = Current();
     store.values[kind][std::string(key)] = value;
-    if (!PersistentData::CanSave()) {
-        Log::Warn(fmt::format("Preferences: \"{}\" not saved: another running game holds the data folder", key));
-        return;
-    }
-    if (auto failure = WriteFileAtomically(store.file, store.values.dump()); !failure.empty())
-        Log::Warn(fmt::format("Preferences: cannot save \"{}\": {}", key, failure));
+    // A slider writes at every step: a failure that repeats goes to the log only.
+    const auto written = PersistentData::WriteFile(kFileName, store.values.dump());
+    if (written.failure.empty()) return;
+    const std::string line = fmt::format("Preferences: \"{}\" not saved: {}", key, written.failure);
+    written.repeated ? Log::Write(line) : Log::Warn(line);
 }
 
 }  // namespace
