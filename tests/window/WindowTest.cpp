@@ -123,7 +123,19 @@ TEST(Window, FitsTheScreenAndLogsToTheDataFolder) {
 
     const std::string window = Shell("xdotool search --sync --name 'Screw Puzzle' | head -1");
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the frames that write the state
+    // Until both warnings are on the terminal (a loaded machine may take a while),
+    // then long enough for the state to be written many more times.
+    const auto shownSoFar = [&] {
+        std::ifstream in(terminal);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    for (int i = 0; i < 200; ++i) {
+        const std::string soFar = shownSoFar();
+        if (soFar.find("--state-file: ") != std::string::npos && soFar.find("GetCurrTime: ") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
     const std::string display = Shell("xdotool getdisplaygeometry");
     const int screenHeight = std::atoi(display.c_str() + display.find(' '));
@@ -137,8 +149,8 @@ TEST(Window, FitsTheScreenAndLogsToTheDataFolder) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    std::ifstream terminalIn(terminal), logIn(folder / "data" / "screwpuzzle.log");
-    const std::string shown((std::istreambuf_iterator<char>(terminalIn)), {});
+    std::ifstream logIn(folder / "data" / "screwpuzzle.log");
+    const std::string shown = shownSoFar();
     const std::string logged((std::istreambuf_iterator<char>(logIn)), {});
     EXPECT_EQ(shown.find("读取失败"), std::string::npos) << shown;
     EXPECT_NE(logged.find("读取失败\nfirstsave\n存储成功\n"), std::string::npos) << logged;
