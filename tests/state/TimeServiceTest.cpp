@@ -37,9 +37,9 @@ struct LoginCounter {
 // a fault cannot hang the run).
 class Gate {
 public:
-    void Wait() {
+    void Wait(std::chrono::seconds limit = std::chrono::seconds(10)) {
         std::unique_lock lock(mutex);
-        if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; })) timedOut = true;
+        if (!changed.wait_for(lock, limit, [&] { return open; })) timedOut = true;
     }
     void Open() {
         std::lock_guard lock(mutex);
@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NotJson", 200, "<html>time</html>", true, "not valid JSON"},
                       FailureCase{"PaddedAnswer", 200, R"({"time":1698850800000)" + std::string(5000, ' ') + "}",
                                   true, "longer than 4096 bytes"},
+                      FailureCase{"DeeplyNested", 200, std::string(1000, '[') + std::string(1000, ']'), true,
+                                  "nested deeper than"},
                       FailureCase{"NoTime", 200, R"({"now":1698850800000})", true, R"(no member "time")"},
                       FailureCase{"TimeAsText", 200, R"({"time":"1698850800000"})", true, "not a number"},
                       FailureCase{"TimeBefore1970", 200, R"({"time":-1})", true, "outside 1970 to 9999"},
@@ -259,6 +261,27 @@ TEST_F(TimeServiceTest, AnEndlessAnswerFailsAtTheSizeLimit) {
     EXPECT_EQ(request.ApplyAnswer("login"), TimeRequest::kFailureCode);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(TimeRequest::kTimeoutSeconds));
     EXPECT_TRUE(log.Contains("the answer is longer than 4096 bytes"));
+    ExpectNothingApplied();
+}
+
+// A server that takes the request and never answers: the failure comes at the
+// time-out, not later.
+TEST_F(TimeServiceTest, AServerThatNeverAnswersFailsAtTheTimeOut) {
+    Gate gate;
+    server.Routes().Get("/GetCurrTime", [&](const httplib::Request&, httplib::Response& response) {
+        gate.Wait(std::chrono::seconds(TimeRequest::kTimeoutSeconds * 2));  // well past the time-out
+        response.set_content(R"({"time":1698850800000})", "application/json");
+    });
+    const int port = server.Start(0);
+    const auto started = std::chrono::steady_clock::now();
+    TimeRequest request(SettingsFor(port));
+    WaitUntilDone(request);
+    const auto took = std::chrono::steady_clock::now() - started;
+    gate.Open();
+
+    EXPECT_EQ(request.ApplyAnswer("login"), TimeRequest::kFailureCode);
+    EXPECT_GE(took, std::chrono::seconds(TimeRequest::kTimeoutSeconds) - std::chrono::milliseconds(100));
+    EXPECT_LT(took, std::chrono::seconds(TimeRequest::kTimeoutSeconds + 2));
     ExpectNothingApplied();
 }
 
