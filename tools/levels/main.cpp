@@ -1,58 +1,70 @@
-// screwpuzzle-levels: prepares authored level files for play and checks them.
-//   screwpuzzle-levels prepare FILE...   checks, builds the level tree, runs the preparation, rewrites FILE
-//   screwpuzzle-levels check FILE...     checks and builds without writing
-//   screwpuzzle-levels preview FILE PNG  draws every layer of the level, fully shown
+// screwpuzzle-levels: makes, checks, plays and measures the level files.
+//   prepare FILE...                  checks, builds the level tree, runs the preparation, rewrites FILE
+//   check FILE...                    checks and builds without writing
+//   preview FILE PNG                 draws every layer of the level, fully shown
+//   generate LEVEL [options] FILE    writes a generated level (docs/levels.md)
+//   casual FILE LEVEL SEED           plays the level as a hurried player would
+//   solve FILE LEVEL SEED [SCRIPT]   searches for a win; writes its script
+//   tune FIRST LAST                  regenerates shipped levels to the difficulty curve
+//   report                           plays every shipped level; writes docs/levels-report.md
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "board/PlaneManager.h"
+#include "AutoPlayers.h"
+#include "Difficulty.h"
+#include "LevelGenerator.h"
+#include "LevelPreview.h"
+#include "WorkPool.h"
 #include "content/level/LevelData.h"
 #include "content/level/LevelLayout.h"
-#include "content/scene/GameContent.h"
-#include "content/art/ArtLibrary.h"
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/World.h"
-#include "engine/sdl/OffscreenRenderer.h"
 
 namespace {
 int Usage() {
     std::cerr << "usage: screwpuzzle-levels prepare|check FILE...\n"
-                 "       screwpuzzle-levels preview FILE PNG\n";
+                 "       screwpuzzle-levels preview FILE PNG\n"
+                 "       screwpuzzle-levels generate LEVEL [--seed S] [--harder K] [--groups N] [--holes N]\n"
+                 "                          [--colours N] [--ice N] [--first-colours N --first-progress F]\n"
+                 "                          [--cover F] FILE\n"
+                 "       screwpuzzle-levels casual|solve FILE LEVEL SEED [SCRIPT]\n"
+                 "       screwpuzzle-levels tune FIRST LAST [--seeds N] [--jobs N]\n"
+                 "       screwpuzzle-levels report [--seeds N] [--jobs N]\n";
     return 2;
 }
 
-// The level as its designer wants to see it: every layer active and opaque.
-int Preview(const std::string& path, const std::string& png) {
-    try {
-        const content::LevelData level = content::LoadLevelFile(path);
-        engine::World world;
-        content::LevelLibrary unused("");
-        content::RegisterGameContent(world, unused);
-        world.CreateObject("Camera").AddComponent<engine::Camera>();
-        engine::SceneObject& root = content::BuildLevel(world, level);
-        world.Step();
-        root.GetComponent<board::PlaneManager>()->ShowAllPlane();
-        engine::sdl::OffscreenRenderer picture(540, 960, {std::make_shared<content::ArtLibrary>()});
-        picture.Render(world);
-        picture.WritePng(png);
-        std::cout << png << "\n";
-        return 0;
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
-        return 1;
-    }
-}
+// "--name value" pairs after the positional arguments.
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
 
-// Builds the tree and steps it once, so outlines the physics cannot split are caught here.
-void BuildAndStep(const content::LevelData& level) {
-    engine::World world;
-    content::LevelLibrary unused("");
-    content::RegisterGameContent(world, unused);
-    content::BuildLevel(world, level);
-    world.Step();
+    Arguments(int argc, char** argv) {
+        for (int i = 2; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (a.starts_with("--") && i + 1 < argc) options[a.substr(2)] = argv[++i];
+            else if (a.starts_with("--")) throw std::invalid_argument("\"" + a + "\" needs a value");
+            else positional.push_back(a);
+        }
+    }
+    template <class T>
+    T Get(const std::string& name, T fallback) const {
+        auto it = options.find(name);
+        if (it == options.end()) return fallback;
+        try {
+            if constexpr (std::is_same_v<T, float>) return std::stof(it->second);
+            else return T(std::stoll(it->second));
+        } catch (const std::logic_error&) {
+            throw std::invalid_argument("--" + name + " \"" + it->second + "\" is not a number");
+        }
+    }
+};
+
+int Preview(const std::string& path, const std::string& png) {
+    levels::WritePreview(content::LoadLevelFile(path), png);
+    std::cout << png << "\n";
+    return 0;
 }
 
 // The authoring rules the shipped levels keep: an author sees them, the file still loads.
@@ -64,7 +76,7 @@ void WarnAboutLayout(const std::string& path, const content::LevelData& level) {
 bool Process(const std::string& path, bool write) {
     try {
         content::LevelData level = content::LoadLevelFile(path);
-        BuildAndStep(level);
+        levels::BuildAndStep(level);
         WarnAboutLayout(path, level);
         if (write) {
             level.prepared = true;
@@ -86,18 +98,91 @@ bool Process(const std::string& path, bool write) {
         return false;
     }
 }
+
+int GenerateOne(const Arguments& a) {
+    if (a.positional.size() != 2) return Usage();
+    const int number = std::stoi(a.positional[0]);
+    levels::Profile p = levels::ProfileForLevel(number, a.Get("harder", 0));
+    p.groups = a.Get("groups", p.groups);
+    p.holes = a.Get("holes", p.holes);
+    p.colorNum = a.Get("colours", p.colorNum);
+    p.iceScrews = a.Get("ice", p.iceScrews);
+    p.firstColorNum = a.Get("first-colours", p.firstColorNum);
+    p.firstProgress = a.Get("first-progress", p.firstProgress);
+    p.cover = a.Get("cover", p.cover);
+    const auto seed = a.Get<uint64_t>("seed", uint64_t(number) * 1000);
+    const content::LevelData level = number == 1 ? levels::GuideLevel() : levels::Generate(seed, p);
+    levels::WritePrepared(level, a.positional[1]);
+    std::cout << a.positional[1] << ": " << content::HoleCount(level) << " holes, " << level.groups.size()
+              << " groups (" << levels::Describe(p) << ")\n";
+    return 0;
+}
+
+levels::SolverLimits EffortOf(const Arguments& a) {
+    const levels::SolverLimits defaults;
+    return {.branches = a.Get("branches", defaults.branches),
+            .discrepancies = a.Get("discrepancies", defaults.discrepancies),
+            .positions = a.Get("positions", defaults.positions)};
+}
+
+int PlayOne(const std::string& command, const Arguments& a) {
+    if (a.positional.size() < 3 || a.positional.size() > 4) return Usage();
+    levels::ScratchFolder scratch;
+    const levels::RunSpec spec{a.positional[0], std::stoi(a.positional[1]), std::stoull(a.positional[2]),
+                               scratch.Path()};
+    const levels::PlayResult r = command == "solve" ? levels::Solve(spec, EffortOf(a)) : levels::PlayCasual(spec);
+    std::cout << (r.won ? "won" : "lost") << " after " << r.taps << " taps, " << r.mostOutPoints
+              << " out points at most, " << r.frames << " frames";
+    if (command == "solve") std::cout << ", " << r.searched << " positions searched";
+    std::cout << "\n";
+    if (a.positional.size() == 4 && r.won) {
+        if (const std::string failure = engine::WriteFileAtomically(a.positional[3], levels::ScriptText(spec, r.script));
+            !failure.empty())
+            throw std::runtime_error(failure);
+        std::cout << a.positional[3] << "\n";
+    }
+    return r.won ? 0 : 1;
+}
+
+int Tune(const Arguments& a) {
+    if (a.positional.size() != 2) return Usage();
+    const int first = std::stoi(a.positional[0]), last = std::stoi(a.positional[1]);
+    const int seeds = a.Get("seeds", 20);
+    const levels::Paths paths = levels::DefaultPaths();
+    const auto lines = levels::RunInWorkers(
+        std::size_t(last - first + 1), a.Get("jobs", levels::DefaultJobs()),
+        [&](std::size_t i) { return levels::TuneLevel(first + int(i), paths, seeds); }, "tune");
+    for (const auto& line : lines) std::cout << line << "\n";
+    return 0;
+}
+
+int Report(const Arguments& a) {
+    if (!a.positional.empty()) return Usage();
+    const levels::Paths paths = levels::DefaultPaths();
+    const auto stats = levels::WriteReport(paths, a.Get("seeds", 20), a.Get("jobs", levels::DefaultJobs()));
+    std::cout << paths.docs << "/levels-report.md: " << stats.size() << " levels\n";
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return Usage();
+    if (argc < 2) return Usage();
     const std::string command = argv[1];
-    if (command == "preview") {
-        engine::Log::SetStderr(false);
-        return argc == 4 ? Preview(argv[2], argv[3]) : Usage();
-    }
-    if (command != "prepare" && command != "check") return Usage();
     engine::Log::SetStderr(false);
-    bool ok = true;
-    for (int i = 2; i < argc; ++i) ok = Process(argv[i], command == "prepare") && ok;
-    return ok ? 0 : 1;
+    try {
+        const Arguments args(argc, argv);
+        if (command == "preview") return args.positional.size() == 2 ? Preview(args.positional[0], args.positional[1]) : Usage();
+        if (command == "generate") return GenerateOne(args);
+        if (command == "casual" || command == "solve") return PlayOne(command, args);
+        if (command == "tune") return Tune(args);
+        if (command == "report") return Report(args);
+        if (command != "prepare" && command != "check") return Usage();
+        if (args.positional.empty()) return Usage();
+        bool ok = true;
+        for (const auto& file : args.positional) ok = Process(file, command == "prepare") && ok;
+        return ok ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << command << ": " << e.what() << "\n";
+        return 1;
+    }
 }
