@@ -13,6 +13,7 @@
 #include "LevelPreview.h"
 #include "WorkPool.h"
 #include "engine/io/PersistentData.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Image.h"
 #include "engine/sdl/ImageFile.h"
 
@@ -112,9 +113,10 @@ double TargetCasualRate(int level) {
 }
 
 Paths DefaultPaths() {
-    const fs::path source = fs::path(SCREW_DATA_DIR).parent_path();
-    return {(source / "data" / "levels").string(), (source / "data" / "levels" / "solutions").string(),
-            (source / "docs").string()};
+    // The shipped data folder; the report goes to the docs beside it.
+    const fs::path data = engine::Resources::Root();
+    return {(data / "levels").string(), (data / "levels" / "solutions").string(),
+            (data.parent_path() / "docs").string()};
 }
 
 void WritePrepared(content::LevelData level, const std::string& path) {
