@@ -61,6 +61,7 @@ public:
     // A screw travels, a box closes, a board sequence waits or a released plane falls.
     bool BoardBusy() const;
     std::vector<engine::SceneObject*> LiveBoxes() const;
+    size_t BoxesThatCanFill() const;
     std::vector<engine::SceneObject*> OutPoints() const;
     // Whether a tap at this screw's position now would take it off its plane.
     bool WouldAcceptTap(engine::SceneObject& screw) const;

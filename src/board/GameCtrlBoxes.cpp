@@ -1,6 +1,7 @@
 // The play controller's share that deals boxes and hands screws to them.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 
 #include "board/BoxData.h"
@@ -55,17 +56,30 @@ engine::Task GameCtrl::FirstInitBox() {
 bool GameCtrl::UnlockBox(int32_t posID, bool isReborn) {
     if (limitBoxNum >= maxBoxNum) return false;
     ++limitBoxNum;
-    if (3 * LiveBoxes().size() < screwList.size()) InitBox(posID, isReborn, false);
+    if (3 * BoxesThatCanFill() < screwList.size()) InitBox(posID, isReborn, false);
     return true;
 }
 
 void GameCtrl::CheckNewBox(int32_t posID) {
     const size_t b = LiveBoxes().size();
     if (int32_t(b) >= limitBoxNum) return;
-    if (3 * b < screwList.size()) {
+    if (3 * BoxesThatCanFill() < screwList.size()) {
         engine::Log::Write("生成新盒子" + std::to_string(screwList.size()));
         InitBox(posID, false, false);
     }
+}
+
+// An empty box whose colour no screw in play has can never fill or close; counted as room for three,
+// it would leave the last screws of another colour without a box for good.
+size_t GameCtrl::BoxesThatCanFill() const {
+    size_t n = 0;
+    for (SceneObject* box : LiveBoxes()) {
+        const auto& data = *box->GetComponent<BoxData>();
+        const bool colourInPlay = std::ranges::any_of(
+            screwList, [&](const ObjRef& s) { return s && ColorOf(*s) == data.NowColor; });
+        if (data.nowScrewNum > 0 || colourInPlay) ++n;
+    }
+    return n;
 }
 
 void GameCtrl::LoseBox(const std::vector<ObjRef>& boxScrewList) {

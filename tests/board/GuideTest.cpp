@@ -65,3 +65,19 @@ TEST(Guide, LevelOnePlaysThroughToTheWin) {
     EXPECT_EQ(state["record"]["nowLevel"], 2);
     EXPECT_EQ(state["windows"], json::array({"Win_Success"})) << "the overlay is gone";
 }
+
+// A position unlocked before the guide's boxes come takes a colour first, so a guide box can repeat a
+// colour that is soon used up; the empty box left over must not stand in for the colour still waiting.
+TEST(Guide, AnUnlockBeforeTheGuideBoxesStillEndsTheLevel) {
+    BoardRun run(LevelOne(), 1, 1);
+    run.Do("frames 1");
+    ASSERT_TRUE(run.World().FindComponent<board::GameCtrl>()->UnlockBox(2, false));
+    run.Do("wait 1");
+    json boxes = run.State()["boxes"];
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const json& box : boxes) EXPECT_NE(box["color"], "Blue") << "the guide's colours repeat: " << boxes.dump();
+    for (int step = 0; step < 40 && !run.State()["won"].get<bool>(); ++step)
+        if (!TapSensibly(run)) run.Do("wait 1");
+    run.Do("wait 1.5");
+    EXPECT_TRUE(run.State()["won"]);
+}
