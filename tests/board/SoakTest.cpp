@@ -89,6 +89,13 @@ bool CanTakeATap(const json& state) {
     return false;
 }
 
+// A refused item shows a message over the board; a player reads it and closes it before tapping on.
+bool MessageShown(const json& state) {
+    for (const json& window : state["windows"])
+        if (window == "Win_Massage") return true;
+    return false;
+}
+
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(Soak, EveryFrameKeepsTheBoardWholeAndTheLevelEnds) {
@@ -110,7 +117,9 @@ TEST_P(Soak, EveryFrameKeepsTheBoardWholeAndTheLevelEnds) {
             for (auto& [path, point] : state["hud"]["buttons"].items())
                 if (path.find("Item_") != std::string::npos || path.find("UnlockBox") != std::string::npos)
                     presses.push_back(path);
-        if (state["choosePlane"].get<bool>()) {
+        if (MessageShown(state)) {
+            run.Do("press Canvas/Win_Massage/Window/Button_Close");
+        } else if (state["choosePlane"].get<bool>()) {
             const json& planes = state["planes"];
             const json& plane = planes[random() % planes.size()];
             run.Do("tapat " + plane["x"].dump() + " " + plane["y"].dump());
