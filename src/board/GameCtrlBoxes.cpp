@@ -75,8 +75,8 @@ size_t GameCtrl::BoxesThatCanFill() const {
     size_t n = 0;
     for (SceneObject* box : LiveBoxes()) {
         const auto& data = *box->GetComponent<BoxData>();
-        const bool colourInPlay = std::ranges::any_of(
-            screwList, [&](const ObjRef& s) { return s && ColorOf(*s) == data.NowColor; });
+        const bool colourInPlay = std::any_of(
+            screwList.begin(), screwList.end(), [&](const ObjRef& s) { return s && ColorOf(*s) == data.NowColor; });
         if (data.nowScrewNum > 0 || colourInPlay) ++n;
     }
     return n;
