@@ -1,5 +1,8 @@
 #include "startup/ErrorCode.h"
 
+#include "engine/io/Log.h"
+#include "state/GlobalManager.h"
+
 #include <charconv>
 
 namespace startup {
@@ -13,6 +16,16 @@ std::optional<int32_t> ParseErrorCode(std::string_view text) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return code;
+}
+
+void ReportPluginFailure(const std::string& errorCode) {
+    const auto code = ParseErrorCode(errorCode);
+    if (!code) {
+        engine::Log::Write("FailedLog: \"" + errorCode + "\" is not an error code; ignored");
+        return;
+    }
+    game::GlobalManager::Instance().SendAdLoadFailedEvent(*code);
+    engine::Log::Write(errorCode);
 }
 
 }  // namespace startup

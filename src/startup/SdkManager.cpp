@@ -62,15 +62,7 @@ void SdkManager::GetReward(const std::string& msg) {
     engine::Log::Write(msg);
 }
 
-void SdkManager::FailedLog(const std::string& errorCode) {
-    const auto code = ParseErrorCode(errorCode);
-    if (!code) {
-        engine::Log::Write("FailedLog: \"" + errorCode + "\" is not an error code; ignored");
-        return;
-    }
-    game::GlobalManager::Instance().SendAdLoadFailedEvent(*code);
-    engine::Log::Write(errorCode);
-}
+void SdkManager::FailedLog(const std::string& errorCode) { ReportPluginFailure(errorCode); }
 
 void SdkManager::AndroidLog(const std::string& msg) { engine::Log::Write(msg); }
 

@@ -40,15 +40,7 @@ engine::Task XiaoMiLogin::LoginSeccessIE() {
         if (auto* firstUI = target->GetComponent<FirstUI>()) firstUI->StartInit();
 }
 
-void XiaoMiLogin::FailedLog(const std::string& errorCode) {
-    const auto code = ParseErrorCode(errorCode);
-    if (!code) {
-        engine::Log::Write("FailedLog: \"" + errorCode + "\" is not an error code; ignored");
-        return;
-    }
-    game::GlobalManager::Instance().SendAdLoadFailedEvent(*code);
-    engine::Log::Write(errorCode);
-}
+void XiaoMiLogin::FailedLog(const std::string& errorCode) { ReportPluginFailure(errorCode); }
 
 void XiaoMiLogin::AndroidLog(const std::string& msg) { engine::Log::Write(msg); }
 
