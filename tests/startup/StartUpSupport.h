@@ -1,4 +1,6 @@
 #pragma once
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,22 +26,7 @@
 
 namespace startuptest {
 
-class TempFolder {
-public:
-    TempFolder() {
-        static int serial = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("startup_tests-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path path;
-};
+using testsupport::TempFolder;
 
 // The desktop bridge, with every call to the store log-in plug-in written down.
 class RecordingBridge final : public engine::JavaBridge {

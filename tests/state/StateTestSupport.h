@@ -1,4 +1,6 @@
 #pragma once
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,23 +36,7 @@ inline std::vector<std::string> TemporaryFiles(const std::filesystem::path& fold
     return names;
 }
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        static int serial = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("state_tests-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path path;
-};
+using testsupport::TempFolder;
 
 // Sets (or with nothing, clears) an environment variable while it lives.
 class ScopedEnv {
