@@ -42,6 +42,7 @@ void GameCtrl::OnCreate() {
 
 void GameCtrl::InitLevelPlane() {
     planeGroup = GetWorld().Instantiate("Prefab/Level/" + std::to_string(Global().nowLevel)).Ref();
+    for (auto* plane : planeGroup->GetComponentsInChildren<PlaneData>()) planes.push_back(plane->WeakSelf<PlaneData>());
 }
 
 void GameCtrl::InitScrew() {
@@ -251,14 +252,14 @@ std::vector<SceneObject*> GameCtrl::OutPoints() const {
 }
 
 bool GameCtrl::PlaneFalling() const {
-    for (auto* top : GetWorld().TopLevelObjects())
-        for (auto* plane : top->GetComponentsInChildren<PlaneData>()) {
-            // Every plane holds a screw until it is released.
-            if (!plane->screwList.empty() || plane->Object().IsDestroyed()) continue;
-            SceneObject* base = plane->Object().Find("Base");
-            auto* body = base ? base->GetComponent<engine::Rigidbody2D>() : nullptr;
-            if (body && body->simulated && body->IsAwake()) return true;
-        }
+    for (auto& ref : planes) {
+        const PlaneData* plane = ref.Get();
+        // Every plane holds a screw until it is released.
+        if (!plane || !plane->screwList.empty() || plane->Object().IsDestroyed()) continue;
+        SceneObject* base = plane->Object().Find("Base");
+        auto* body = base ? base->GetComponent<engine::Rigidbody2D>() : nullptr;
+        if (body && body->simulated && body->IsAwake()) return true;
+    }
     return false;
 }
 

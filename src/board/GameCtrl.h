@@ -15,6 +15,7 @@ class GameUI;
 namespace board {
 
 class BoxData;
+class PlaneData;
 class ScrewData;
 
 // The controller of one level of the play scene: builds the level, routes taps,
@@ -126,6 +127,9 @@ private:
     bool won = false;
     int pendingSequences = 0;                // board sequences still waiting
     std::vector<engine::ObjRef> allScrews;   // every screw made, in hole order, removed ones too
+    // Every plane of the level, kept so the settle check after each frame need not
+    // search the scene; emptied groups leave the level's tree but stay here.
+    std::vector<engine::Handle<PlaneData>> planes;
 };
 
 }  // namespace board
