@@ -174,8 +174,14 @@ void InterfacePainter::DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, 
     // Corners keep their size (shrunk only when the rectangle is too small for them).
     float screenBorder = border * borderScale;
     screenBorder = std::min({screenBorder, rect.w / 2, rect.h / 2});
-    const std::array<float, 4> xs{rect.x, rect.x + screenBorder, rect.x + rect.w - screenBorder, rect.x + rect.w};
-    const std::array<float, 4> ys{rect.y, rect.y + screenBorder, rect.y + rect.h - screenBorder, rect.y + rect.h};
+    std::array<float, 4> xs{rect.x, rect.x + screenBorder, rect.x + rect.w - screenBorder, rect.x + rect.w};
+    std::array<float, 4> ys{rect.y, rect.y + screenBorder, rect.y + rect.h - screenBorder, rect.y + rect.h};
+    // The software renderer draws an upright quad as a copy into whole pixels, cutting
+    // its position and its size down separately: pieces meeting at a fraction of a
+    // pixel leave a one-pixel gap between them. Pieces that meet on whole pixels do not.
+    if (turns.empty())
+        for (std::array<float, 4>* edges : {&xs, &ys})
+            for (float& edge : *edges) edge = std::round(edge);
     const float bu = border / float(picture.width), bv = border / float(picture.height);
     const std::array<float, 4> us{0, bu, 1 - bu, 1}, vs{0, bv, 1 - bv, 1};
     for (size_t row = 0; row < 3; ++row)

@@ -81,6 +81,26 @@ TEST(InterfaceRender, NineSliceKeepsItsBorderWhileTheMiddleStretches) {
     }
 }
 
+TEST(InterfaceRender, NineSlicePiecesMeetWithoutAGapAtFractionalEdges) {
+    // An all-blue sliced panel: any pixel inside it that is not blue is a gap between pieces.
+    Image panel(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) SolidSprites::Paint(panel.Pixel(x, y), Color{0, 0, 1, 1});
+    // Offsets and sizes in reference pixels, a quarter of a screen pixel each: the
+    // panel's edges and its slice lines land at every fraction of a pixel.
+    const Vec2 places[][2] = {{{0, 0}, {800, 400}}, {{2, 1}, {803, 405}}, {{-3, 2}, {806, 411}}, {{1, -1}, {809, 397}}};
+    for (const auto& [offset, size] : places) {
+        InterfaceFixture f;
+        f.sprites->Add("Panel", Image(panel), 22);
+        f.Plain({1, 1, 1, 1}, offset, size).sprite = "Panel";
+        const Image frame = f.Frame();
+        const Vec2 topLeft = {135 + (offset.x - size.x / 2) / 4, 240 - (offset.y + size.y / 2) / 4};
+        const int x0 = int(topLeft.x) + 2, y0 = int(topLeft.y) + 2;
+        const int x1 = int(topLeft.x + size.x / 4) - 2, y1 = int(topLeft.y + size.y / 4) - 2;
+        EXPECT_EQ(Count(frame, x0, y0, x1, y1, IsBlue), (x1 - x0) * (y1 - y0)) << offset.x << ", " << offset.y;
+    }
+}
+
 TEST(InterfaceRender, ScrollListClipsChildrenToItsRectangle) {
     InterfaceFixture f;
     auto& list = AddElement<UIScrollContent>(f.world, f.canvas, "List", {0, 0}, {400, 400});
