@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include "engine/io/Log.h"
+#include "engine/io/PersistentData.h"
 #include "startup/AdvertSettings.h"
 #include "startup/ErrorCode.h"
 
@@ -17,6 +20,10 @@ TEST(ErrorCode, OnlyDecimalThirtyTwoBitCodesAreCodes) {
 }
 
 TEST(AdvertSettings, TheShippedFileHasNoIdsAndTheDesktopDefaults) {
+    // A player folder of its own: the real one may hold a player's file, or be
+    // locked by a game that is running, which the log would tell.
+    testsupport::TempFolder player;
+    engine::PersistentData::Set(player.path);
     engine::LogCapture log;
     const auto s = AdvertSettings::Load();
     EXPECT_TRUE(s.app_ID.empty() && s.app_Key.empty() && s.banner_ID.empty() && s.reward_ID.empty() &&
