@@ -19,12 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "SpawnQuiet.h"
 #include "timeserver/TimeServer.h"
 // After the time service: Xlib's macros (Success, None, …) clash with httplib's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -125,20 +124,6 @@ Shown WhatIsShown(Display* display) {
     return shown;
 }
 
-pid_t SpawnQuiet(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const bool started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&quiet);
-    return started ? pid : 0;
-}
-
 struct Start {
     double firstFrameSeconds = -1;  // from starting the window game to its first frame (the start-up screen)
     double playScreenSeconds = -1;  // … to its first frame of the play screen
@@ -147,7 +132,7 @@ struct Start {
 Start WindowStartToPlayScreen(Display* display, const fs::path& data) {
     Start run;
     const auto start = Clock::now();
-    pid_t game = SpawnQuiet({SCREW_GAME, "--data-dir", data.string()});
+    pid_t game = bench::SpawnQuiet({SCREW_GAME, "--data-dir", data.string()});
     if (!game) return run;
     const auto since = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     while (run.playScreenSeconds < 0 && since() < 20 && waitpid(game, nullptr, WNOHANG) != game) {

@@ -6,9 +6,7 @@
 // The window draws with SDL's software renderer unless SDL_RENDER_DRIVER says otherwise;
 // the bundled time service answers on loopback.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,13 +23,12 @@
 #include <vector>
 
 #include "ShippedLevels.h"
+#include "SpawnQuiet.h"
 #include "Timing.h"
 #include "timeserver/TimeServer.h"
 // After the time service: Xlib's macros (Success, None, …) clash with httplib's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,21 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kPlaySeconds = 8;
 constexpr auto kTapEvery = std::chrono::milliseconds(300);
-
-// The program with its output thrown away.
-pid_t Spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const bool started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&quiet);
-    return started ? pid : 0;
-}
 
 // A window that goes away between the listing and the look at its pixels is no fault.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -110,7 +92,7 @@ bool TapFreeScrew(const fs::path& stateFile, int windowX, int windowY) {
     for (auto& s : state["screws"]) {
         if (!s.value("free", false) || !s.contains("screen")) continue;
         const int x = windowX + int(s["screen"][0].get<double>()), y = windowY + int(s["screen"][1].get<double>());
-        pid_t tool = Spawn({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+        pid_t tool = bench::SpawnQuiet({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
         if (tool) waitpid(tool, nullptr, 0);
         return tool != 0;
     }
@@ -130,7 +112,7 @@ Run StartAndPlay(const std::string& level) {
     fs::create_directories(folder);
     const fs::path stateFile = folder / "state.json";
     const auto start = Clock::now();
-    pid_t game = Spawn({SCREW_GAME, "--level", level, "--seed", "3", "--data-dir", folder.string(), "--state-file",
+    pid_t game = bench::SpawnQuiet({SCREW_GAME, "--level", level, "--seed", "3", "--data-dir", folder.string(), "--state-file",
                         stateFile.string()});
     if (!game) run.error = "the game could not be started";
     std::optional<Window> window;
