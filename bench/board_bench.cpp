@@ -1,6 +1,7 @@
-// The board's costs, by the number of screws: building a level, a frame of play with
-// screws really in flight, the same level's physics alone in a Box2D world of its own,
-// and headless play (taps and state lines, as the level tools drive it) against real time.
+// The board's costs, by the number of screws: building a level (beside the same
+// bodies made in raw Box2D), a frame of play with screws really in flight, the same
+// level's physics alone in a Box2D world of its own, and headless play (taps and
+// state lines, as the level tools drive it) against real time.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -275,6 +276,31 @@ void BM_RawBox2DStepOfLevel(benchmark::State& state) {
     Describe(state, level.raw->world, screws);
 }
 
+// The anchor of a level build: the same bodies, shapes and joints made in a Box2D
+// world of their own, copied from the engine's world once the level is built.
+void BM_RawBox2DBuildOfLevel(benchmark::State& state) {
+    const int screws = int(state.range(0));
+    auto session = bench::Session(2, Board(screws));
+    session->World().Step();  // bodies, shapes and joints are made by the first frame's sync
+    engine::PhysicsWorld& physics = session->World().Physics();
+    double seconds = 0;
+    int bodies = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto raw = std::make_unique<RawLevel>(physics);
+        seconds += Seconds(start, Clock::now());
+        bodies = raw->world.GetBodyCount();
+        state.PauseTiming();
+        raw.reset();  // tearing it down is not building
+        state.ResumeTiming();
+    }
+    if (bodies == 0 || bodies != physics.Box2D().GetBodyCount())
+        return state.SkipWithError("the copy does not hold the level's bodies");
+    state.counters["screws"] = screws;
+    state.counters["bodies"] = bodies;
+    state.counters["us_per_screw"] = seconds * 1e6 / double(state.iterations()) / double(screws);
+}
+
 // Both worlds stepped in turn, each step timed on this thread's processor clock, so
 // that the ratio holds while the machine's speed drifts.
 void BM_EngineFrameOverRawBox2D(benchmark::State& state) {
@@ -343,6 +369,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_BuildLevel)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawBox2DBuildOfLevel)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameWithTenInFlight)->Arg(81)->Arg(int(content::kMaxHoles))->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_FrameInPlay)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(BM_EngineFrameOfIdleLevel)->Apply(Sizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

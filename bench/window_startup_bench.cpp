@@ -1,7 +1,8 @@
 // The real game process in a real window, measured from outside: the time from
 // starting the program to its first presented frame (seen as the window's pixels
 // on the X server), and the peak memory of the process while a player taps free
-// screws of the largest shipped level for some seconds. Run it on an X display,
+// screws of the largest shipped level for some seconds; beside them, the same
+// program's start and peak when it only prints its usage. Run it on an X display,
 // for example under xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp".
 // The window draws with SDL's software renderer unless SDL_RENDER_DRIVER says otherwise;
 // the bundled time service answers on loopback.
@@ -149,6 +150,25 @@ Run StartAndPlay(const std::string& level) {
     return run;
 }
 
+// The anchor of start-up and memory: the same program started only to print its
+// usage (process start, dynamic linking of every library, no window, no level).
+struct Bare {
+    double seconds = -1;
+    double peakMiB = 0;
+};
+
+Bare BareStart() {
+    Bare bare;
+    const auto start = Clock::now();
+    const pid_t game = bench::SpawnQuiet({SCREW_GAME, "--help"});
+    int status = 0;
+    rusage usage{};
+    if (!game || wait4(game, &status, 0, &usage) != game || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return bare;
+    bare.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    bare.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    return bare;
+}
+
 // The bundled time service on loopback, answering the game's time request as a
 // reachable one would, so that no network failure window covers the board.
 struct TimeService {
@@ -184,6 +204,13 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
         taps += run.taps;
     }
     if (taps == 0) return state.SkipWithError("no screw could be tapped: the peak is not of a played level");
+    std::vector<double> bareMillis, barePeak;
+    for (int i = 0; i < 5; ++i) {
+        const Bare bare = BareStart();
+        if (bare.seconds < 0) return state.SkipWithError("the game did not print its usage");
+        bareMillis.push_back(bare.seconds * 1e3);
+        barePeak.push_back(bare.peakMiB);
+    }
     state.counters["level"] = level;
     state.counters["first_ms_min"] = bench::Percentile(firstFrame, 0);
     state.counters["first_ms_median"] = bench::Percentile(firstFrame, 0.5);
@@ -193,6 +220,8 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     state.counters["peak_MiB_median"] = bench::Percentile(peak, 0.5);
     state.counters["peak_MiB_max"] = bench::Percentile(peak, 1);
     state.counters["taps"] = double(taps) / double(state.iterations());
+    state.counters["help_ms_median"] = bench::Percentile(bareMillis, 0.5);
+    state.counters["help_peak_MiB_median"] = bench::Percentile(barePeak, 0.5);
 }
 }  // namespace
 
