@@ -13,6 +13,7 @@ struct PlayResult {
     uint64_t frames = 0;            // game time played, in frames
     std::vector<std::string> script;  // the commands of the run, replayable on its seed
     int searched = 0;               // positions the solver looked ahead from
+    int transpositions = 0;         // positions it reached again, known lost, and did not search again
 };
 
 // A hurried player: a screw that fits a live box, otherwise the screw that
@@ -22,8 +23,9 @@ PlayResult PlayCasual(const RunSpec& spec);
 
 struct SolverLimits {
     int branches = 3;       // alternatives tried at a decision
-    int discrepancies = 3;  // most departures from the preferred tap on one line of play
-    int positions = 1500;   // most forked positions in one search: enough for the shipped levels
+    int wideBranches = 5;   // alternatives tried at a decision once the narrow search is lost
+    int discrepancies = 6;  // most departures from the preferred tap on one line of play
+    int positions = 3000;   // most positions tried in one search
 };
 
 // Search over tap orders with look-ahead by fork(): at each decision between
@@ -31,7 +33,9 @@ struct SolverLimits {
 // child plays one alternative on, the parent keeps the position and tries the
 // next alternative when the child loses. Rounds allow more and more departures
 // from the preferred tap (a box first, then a colour already waiting, then the
-// screw that frees most), so early mistakes are undone before deep ones.
+// screw that frees most), so early mistakes are undone before deep ones; then
+// the rounds again with more alternatives at each decision. A position reached
+// again by another tap order, known lost, is not searched again.
 PlayResult Solve(const RunSpec& spec, const SolverLimits& limits = {});
 
 // Replays a script on its seed and tells whether it wins.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -130,9 +131,17 @@ namespace {
 // player, and proven by the solver.
 class Tuner {
 public:
-    Tuner(int n, const Paths& p, int s) : number(n), paths(p), seeds(s), target(TargetCasualRate(n)) {}
+    Tuner(int n, const Paths& p, int s, std::optional<double> m)
+        : number(n), paths(p), seeds(s), target(TargetCasualRate(n)), missing(m) {}
 
     std::string Run() {
+        if (missing) {
+            const int wins = CasualWins(LevelPath(paths, number), number, seeds, scratch.Path());
+            shippedMiss = Miss(wins);
+            if (shippedMiss <= *missing)
+                return fmt::format("level {}: casual {}/{} (target {:.0f}%), close enough; kept", number, wins, seeds,
+                                   target * 100);
+        }
         std::vector<Candidate> candidates = Search();
         std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.miss < b.miss; });
         for (std::size_t i = 0; i < candidates.size() && int(i) < kSolverCandidates; ++i)
@@ -142,7 +151,8 @@ public:
         for (int attempt = 0; attempt < kEasierAttempts; ++attempt)
             if (auto c = Measure(uint64_t(number) * 1000 + 100 + uint64_t(attempt), --harder))
                 if (auto line = Store(*c)) return *line;
-        return fmt::format("level {}: no candidate the solver wins often enough; left as it was", number);
+        return fmt::format("level {}: no {}candidate the solver wins often enough; left as it was", number,
+                           missing ? "closer " : "");
     }
 
 private:
@@ -176,12 +186,18 @@ private:
         }
         WritePrepared(c.level, file);
         c.casualWins = CasualWins(file, number, seeds, scratch.Path());
-        c.miss = std::abs(double(c.casualWins) / seeds - target) + (c.casualWins == 0 ? 1.0 : 0.0);
+        c.miss = Miss(c.casualWins);
         return c;
+    }
+
+    // Distance from the target; never winning is no level for a casual player at all.
+    double Miss(int casualWins) const {
+        return std::abs(double(casualWins) / seeds - target) + (casualWins == 0 ? 1.0 : 0.0);
     }
 
     // Writes the level and its winning script when the solver wins it often enough.
     std::optional<std::string> Store(const Candidate& c) {
+        if (c.miss >= shippedMiss) return std::nullopt;  // the shipped level is as close
         WritePrepared(c.level, file);
         const Proof proof = Prove(file, number, seeds, seeds / 20, scratch.Path());
         if (proof.wins < seeds - seeds / 20) return std::nullopt;
@@ -195,12 +211,16 @@ private:
     const Paths& paths;
     int seeds;
     double target;
+    std::optional<double> missing;
+    double shippedMiss = std::numeric_limits<double>::infinity();  // a full regeneration replaces every level
     ScratchFolder scratch;
     std::string file = (fs::path(scratch.Path()) / "level.json").string();
 };
 }  // namespace
 
-std::string TuneLevel(int number, const Paths& paths, int seeds) { return Tuner(number, paths, seeds).Run(); }
+std::string TuneLevel(int number, const Paths& paths, int seeds, std::optional<double> missing) {
+    return Tuner(number, paths, seeds, missing).Run();
+}
 
 std::vector<LevelStats> WriteReport(const Paths& paths, int seeds, int jobs) {
     std::vector<int> numbers;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,10 @@ void WritePrepared(content::LevelData level, const std::string& path);
 // Generates level `number` from the profile curve, searching seeds and
 // difficulty shifts for the casual target, proves it with the solver, and
 // writes the level file and its winning script. Returns a line for the log.
-std::string TuneLevel(int number, const Paths& paths, int seeds);
+// With `missing` (a share, 0.1 for ten points) only a shipped level whose
+// casual rate is further than that from its target is tuned, and it is
+// replaced only by a proven candidate closer to the target.
+std::string TuneLevel(int number, const Paths& paths, int seeds, std::optional<double> missing = std::nullopt);
 
 // Plays every shipped level on `seeds` seeds with both players, in parallel,
 // and writes docs/levels-report.md, the chart and a preview of each level.

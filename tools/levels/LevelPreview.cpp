@@ -5,9 +5,13 @@
 #include "content/scene/GameContent.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/ImageFile.h"
 #include "engine/sdl/OffscreenRenderer.h"
 
 namespace levels {
+namespace {
+constexpr int kThumbnailFactor = 3;
+}
 
 void BuildAndStep(const content::LevelData& level) {
     engine::World world;
@@ -27,7 +31,20 @@ void WritePreview(const content::LevelData& level, const std::string& png) {
     root.GetComponent<board::PlaneManager>()->ShowAllPlane();
     engine::sdl::OffscreenRenderer picture(540, 960, {std::make_shared<content::ArtLibrary>()});
     picture.Render(world);
-    picture.WritePng(png);
+    engine::sdl::WritePng(Shrunk(picture.Capture(), kThumbnailFactor), png);
+}
+
+engine::Image Shrunk(const engine::Image& image, int factor) {
+    engine::Image small(image.width / factor, image.height / factor);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x)
+            for (int channel = 0; channel < 4; ++channel) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy)
+                    for (int dx = 0; dx < factor; ++dx) sum += image.Pixel(x * factor + dx, y * factor + dy)[channel];
+                small.Pixel(x, y)[channel] = uint8_t(sum / (factor * factor));
+            }
+    return small;
 }
 
 }  // namespace levels

@@ -14,6 +14,7 @@
 #include "board/PlaneData.h"
 #include "board/ScrewData.h"
 #include "content/play/ScriptedPlay.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 
 namespace levels {
@@ -44,6 +45,25 @@ std::set<SceneObject*> Blockers(SceneObject& screw) {
 }
 
 bool OnPlane(SceneObject& screw) { return board::NameHas(screw.Parent(), "Plane"); }
+
+// A screw a player can see: its head is drawn.
+bool Shown(const SceneObject& screw) {
+    const SceneObject* head = screw.Find("Screw");
+    const auto* sprite = head ? head->GetComponent<engine::SpriteRenderer>() : nullptr;
+    return sprite && sprite->color.a != 0;
+}
+
+// A new box takes the colour of one of the first shown screws still on the
+// board, one whose colour has no live box: the chance of each colour, by count.
+constexpr std::size_t kBoxDrawScrews = 16;
+
+// FNV-1a over the numbers of a position, one at a time.
+struct KeyHash {
+    uint64_t value = 1469598103934665603ull;
+    void Add(uint64_t n) {
+        for (int byte = 0; byte < 8; ++byte, n >>= 8) value = (value ^ (n & 0xff)) * 1099511628211ull;
+    }
+};
 }  // namespace
 
 LiveBoard::LiveBoard(const RunSpec& spec) {
@@ -80,6 +100,33 @@ int LiveBoard::IceLeft() const {
     return ice;
 }
 
+uint64_t LiveBoard::PositionKey() const {
+    board::GameCtrl& ctrl = Ctrl();
+    KeyHash key;
+    const auto& all = ctrl.AllScrews();
+    for (std::size_t id = 0; id < all.size(); ++id) {
+        SceneObject* s = all[id].Get();
+        if (!s || !OnPlane(*s)) continue;
+        const auto& data = *s->GetComponent<board::ScrewData>();
+        key.Add(id);
+        key.Add(uint64_t(data.iceTime) << 8 | uint64_t(data.NowColor));
+    }
+    // Which out point or box slot holds what does not change the play.
+    std::vector<uint64_t> waiting, boxes;
+    for (auto& ref : ctrl.outScrewList)
+        if (SceneObject* s = ref.Get()) waiting.push_back(uint64_t(s->GetComponent<board::ScrewData>()->NowColor));
+    for (SceneObject* box : ctrl.LiveBoxes()) {
+        const auto& data = *box->GetComponent<board::BoxData>();
+        boxes.push_back(uint64_t(data.NowColor) << 8 | uint64_t(data.nowScrewNum));
+    }
+    for (auto* list : {&waiting, &boxes}) {
+        std::sort(list->begin(), list->end());
+        key.Add(~0ull);
+        for (const uint64_t n : *list) key.Add(n);
+    }
+    return key.value;
+}
+
 uint64_t LiveBoard::Frames() const { return player->World().GetTime().frameCount; }
 
 std::vector<Choice> LiveBoard::Choices() const {
@@ -92,6 +139,14 @@ std::vector<Choice> LiveBoard::Choices() const {
     }
     for (auto& ref : ctrl.outScrewList)
         if (SceneObject* s = ref.Get()) waiting[s->GetComponent<board::ScrewData>()->NowColor] += 1;
+    std::map<board::ColorState, int> draw;
+    std::size_t drawn = 0;
+    for (auto& ref : ctrl.screwList) {
+        SceneObject* s = ref.Get();
+        if (!s || !Shown(*s)) continue;
+        if (drawn++ >= kBoxDrawScrews) break;
+        if (const auto colour = s->GetComponent<board::ScrewData>()->NowColor; !room.count(colour)) draw[colour] += 1;
+    }
 
     // A screw that only one plane blocks is freed when that plane loses its pins.
     std::map<SceneObject*, float> frees;
@@ -122,6 +177,7 @@ std::vector<Choice> LiveBoard::Choices() const {
         c.closesBox = closing[c.color] > 0;
         c.frees = frees[s->Parent()];
         c.pairsWaiting = waiting[c.color];
+        c.boxDraw = draw[c.color];
         c.plane = s->Parent();
         (c.iced ? iced : free).push_back(c);
     }

@@ -33,6 +33,7 @@ struct Choice {
     bool closesBox = false;  // it would be that box's third screw
     float frees = 0;         // screws it would free: 1 for each screw only its plane blocks, shared by that plane's pins
     int pairsWaiting = 0;    // screws of its colour already waiting in the out points
+    int boxDraw = 0;         // screws of its colour among those a new box's colour is drawn from, when no box has it
     const void* plane = nullptr;  // the plane it pins: screws of one colour on one plane are alike
 };
 
@@ -53,6 +54,11 @@ public:
     int OutPointsInUse() const;
     // Layers of ice left on the board: a tap on an iced screw that lowers it is progress.
     int IceLeft() const;
+    // The position as the rules see it: the screws still on the board with their
+    // ice, what waits in the out points and what the live boxes hold. Two tap
+    // orders that reach one position play on alike but for the planes' swing
+    // and the draw of later boxes: near enough for the solver to search it once.
+    uint64_t PositionKey() const;
     int MostOutPointsUsed() const { return mostOutPoints; }
     int Taps() const { return taps; }
     // A run far longer than its screws need is given up.

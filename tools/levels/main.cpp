@@ -6,6 +6,7 @@
 //   casual FILE LEVEL SEED           plays the level as a hurried player would
 //   solve FILE LEVEL SEED [SCRIPT]   searches for a win; writes its script
 //   tune FIRST LAST                  regenerates shipped levels to the difficulty curve
+//                                    (--missing P: only those further than P points off it)
 //   report                           plays every shipped level; writes docs/levels-report.md
 #include <iostream>
 #include <map>
@@ -30,7 +31,7 @@ int Usage() {
                  "                          [--colours N] [--ice N] [--first-colours N --first-progress F]\n"
                  "                          [--cover F] FILE\n"
                  "       screwpuzzle-levels casual|solve FILE LEVEL SEED [SCRIPT]\n"
-                 "       screwpuzzle-levels tune FIRST LAST [--seeds N] [--jobs N]\n"
+                 "       screwpuzzle-levels tune FIRST LAST [--seeds N] [--jobs N] [--missing POINTS]\n"
                  "       screwpuzzle-levels report [--seeds N] [--jobs N]\n";
     return 2;
 }
@@ -121,6 +122,7 @@ int GenerateOne(const Arguments& a) {
 levels::SolverLimits EffortOf(const Arguments& a) {
     const levels::SolverLimits defaults;
     return {.branches = a.Get("branches", defaults.branches),
+            .wideBranches = a.Get("wide-branches", defaults.wideBranches),
             .discrepancies = a.Get("discrepancies", defaults.discrepancies),
             .positions = a.Get("positions", defaults.positions)};
 }
@@ -133,7 +135,8 @@ int PlayOne(const std::string& command, const Arguments& a) {
     const levels::PlayResult r = command == "solve" ? levels::Solve(spec, EffortOf(a)) : levels::PlayCasual(spec);
     std::cout << (r.won ? "won" : "lost") << " after " << r.taps << " taps, " << r.mostOutPoints
               << " out points at most, " << r.frames << " frames";
-    if (command == "solve") std::cout << ", " << r.searched << " positions searched";
+    if (command == "solve")
+        std::cout << ", " << r.searched << " positions searched, " << r.transpositions << " reached again";
     std::cout << "\n";
     if (a.positional.size() == 4 && r.won) {
         if (const std::string failure = engine::WriteFileAtomically(a.positional[3], levels::ScriptText(spec, r.script));
@@ -148,10 +151,12 @@ int Tune(const Arguments& a) {
     if (a.positional.size() != 2) return Usage();
     const int first = std::stoi(a.positional[0]), last = std::stoi(a.positional[1]);
     const int seeds = a.Get("seeds", 20);
+    std::optional<double> missing;
+    if (a.options.count("missing")) missing = a.Get("missing", 0.0f) / 100.0;
     const levels::Paths paths = levels::DefaultPaths();
     const auto lines = levels::RunInWorkers(
         std::size_t(last - first + 1), a.Get("jobs", levels::DefaultJobs()),
-        [&](std::size_t i) { return levels::TuneLevel(first + int(i), paths, seeds); }, "tune");
+        [&](std::size_t i) { return levels::TuneLevel(first + int(i), paths, seeds, missing); }, "tune");
     for (const auto& line : lines) std::cout << line << "\n";
     return 0;
 }

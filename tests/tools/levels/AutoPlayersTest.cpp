@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AutoPlayers.h"
@@ -60,6 +61,28 @@ TEST_F(TightLevel, SolverWinsWhereTheCasualPlayerLosesAndItsScriptReplays) {
     EXPECT_EQ(seed, 1u);
     EXPECT_TRUE(levels::ReplayWins(Run(1), script));
     EXPECT_FALSE(levels::ReplayWins(Run(2), script)) << "another seed deals other colours";
+}
+
+// The solver searches a position once, however it was reached: two screws of
+// other colours and planes parked in either order give one position, whichever
+// out point holds which, and a tap changes it.
+TEST_F(TightLevel, PositionKeyIsTheSameWhicheverOrderReachesAPosition) {
+    levels::LiveBoard start(Run(1));
+    std::vector<Choice> parked;
+    for (const Choice& c : start.Choices())
+        if (!c.fitsBox && !c.iced && (parked.empty() || (c.color != parked[0].color && c.plane != parked[0].plane)))
+            parked.push_back(c);
+    ASSERT_GE(parked.size(), 2u) << "the fixture starts with two screws for the out points";
+    const int a = parked[0].id, b = parked[1].id;
+
+    levels::LiveBoard ab(Run(1)), ba(Run(1));
+    ab.Tap(a);
+    EXPECT_NE(ab.PositionKey(), start.PositionKey());
+    ab.Tap(b);
+    ba.Tap(b);
+    ba.Tap(a);
+    EXPECT_EQ(ab.OutPointsInUse(), 2);
+    EXPECT_EQ(ab.PositionKey(), ba.PositionKey());
 }
 
 TEST(WorkPool, KeepsTaskOrderAndSurvivesAFailingTask) {

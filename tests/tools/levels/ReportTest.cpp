@@ -6,6 +6,7 @@
 
 #include "Difficulty.h"
 #include "LevelGenerator.h"
+#include "LevelPreview.h"
 #include "WorkPool.h"
 #include "engine/io/Log.h"
 
@@ -44,6 +45,39 @@ TEST(Report, WritesARowAChartAndAPreviewForEveryLevel) {
     EXPECT_NE(md.find("| 1 | 9 | 2 | 3 | 0 | 2/2 |"), std::string::npos) << md;
     EXPECT_NE(md.find("[png](level-previews/2.png)"), std::string::npos) << md;
     EXPECT_GT(fs::file_size(fs::path(paths.docs) / "levels-report.png"), 0u);
+}
+
+// A selective retune leaves a level whose casual rate is on its target as it is.
+TEST(Tune, KeepsALevelCloseToItsTarget) {
+    engine::Log::SetStderr(false);
+    levels::ScratchFolder scratch;
+    const fs::path root = scratch.Path();
+    const levels::Paths paths{(root / "levels").string(), (root / "levels" / "solutions").string(),
+                              (root / "docs").string()};
+    fs::create_directories(paths.levels);
+    const fs::path file = fs::path(paths.levels) / "2.json";
+    levels::WritePrepared(levels::Generate(3, {.groups = 3, .holes = 12, .colorNum = 3}), file.string());
+    const std::string before = Read(file);
+
+    const std::string line = levels::TuneLevel(2, paths, 2, 0.1);
+    EXPECT_NE(line.find("kept"), std::string::npos) << line;
+    EXPECT_EQ(Read(file), before);
+    EXPECT_FALSE(fs::exists(fs::path(paths.solutions) / "2.txt"));
+}
+
+TEST(Preview, ShrinkingAveragesEachSquareOfPixels) {
+    engine::Image big(4, 2);
+    const uint8_t values[] = {0, 10, 100, 100, 20, 30, 200, 40};  // red of each pixel, row by row
+    for (int i = 0; i < 8; ++i) {
+        uint8_t* p = big.Pixel(i % 4, i / 4);
+        p[0] = values[i], p[1] = 0, p[2] = 255, p[3] = 255;
+    }
+    const engine::Image small = levels::Shrunk(big, 2);
+    ASSERT_EQ(small.width, 2);
+    ASSERT_EQ(small.height, 1);
+    EXPECT_EQ(small.Pixel(0, 0)[0], 15);
+    EXPECT_EQ(small.Pixel(1, 0)[0], 110);
+    EXPECT_EQ(small.Pixel(1, 0)[2], 255);
 }
 
 }  // namespace
