@@ -147,7 +147,11 @@ void BuildSkinWindow(World& w, SceneObject& root) {
         SceneObject& lock = ui::Image(w, &card, "Lock", ui::kFill, "", {0.18f, 0.16f, 0.26f, 0.72f}).Object();
         lock.GetComponent<engine::UIImage>()->raycastTarget = false;
         ui::Image(w, &lock, "Icon", {.position = {0, 40}, .size = {120, 120}}, "Texture/UI/Lock").raycastTarget = false;
-        ui::Text(w, &lock, "Text", {.position = {0, -70}, .size = {380, 70}}, WithNumber(L("Skin_Unlock"), kSkinLevels[i]), 40, kWhite);
+        // The cover lets the preview show through; the unlock level sits on an opaque
+        // label over the "NoGet" text, which a locked card keeps but must not show.
+        SceneObject& label = ui::Image(w, &lock, "Label", {.position = {0, -130}, .size = {320, 76}}, "", {0.18f, 0.16f, 0.26f, 1}).Object();
+        label.GetComponent<engine::UIImage>()->raycastTarget = false;
+        ui::Text(w, &label, "Text", ui::kFill, WithNumber(L("Skin_Unlock"), kSkinLevels[i]), 40, kWhite);
     }
 }
 
