@@ -15,9 +15,11 @@
 namespace board {
 using engine::SceneObject;
 
+// Entries 0 and 4 are a shade off the pale teal and blue first chosen: on the
+// darker lower layers those came too close to the light blue screws to tell apart.
 const PlaneManager::PaletteEntry PlaneManager::kPalette[7] = {
-    {"A4DBD3", 1.42f}, {"F8C8A9", 1.35f}, {"E7DCAF", 1.33f}, {"BCE9C1", 1.33f},
-    {"B1D3FF", 1.33f}, {"C5B8E9", 1.42f}, {"F1BEDB", 1.35f},
+    {"AADDCF", 1.42f}, {"F8C8A9", 1.35f}, {"E7DCAF", 1.33f}, {"BCE9C1", 1.33f},
+    {"ADC9FF", 1.33f}, {"C5B8E9", 1.42f}, {"F1BEDB", 1.35f},
 };
 
 void SetAlpha(SceneObject& o, float alpha) {

@@ -13,7 +13,7 @@ namespace {
 
 // The layer colours of the board, so that a picture looks like its level.
 constexpr std::array<Rgba, 7> kLayerColours{
-    Hex(0xA4DBD3), Hex(0xF8C8A9), Hex(0xE7DCAF), Hex(0xBCE9C1), Hex(0xB1D3FF), Hex(0xC5B8E9), Hex(0xF1BEDB),
+    Hex(0xAADDCF), Hex(0xF8C8A9), Hex(0xE7DCAF), Hex(0xBCE9C1), Hex(0xADC9FF), Hex(0xC5B8E9), Hex(0xF1BEDB),
 };
 
 constexpr float kMargin = 30.0f;

@@ -7,44 +7,14 @@
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMetrics.h"
 #include "content/art/Palette.h"
+#include "support/ColourDistance.h"
 
 namespace content {
 namespace {
+using namespace colourtest;
 
 const std::array<std::string, 10> kColourNames{"Red",    "Green",  "Blue",      "Orange",     "Pink",
                                                "Purple", "Yellow", "LightBlue", "LightGreen", "Gray"};
-
-struct Lab {
-    double l, a, b;
-};
-
-// sRGB (0..255) to CIELAB under D65.
-Lab ToLab(double r, double g, double b) {
-    auto linear = [](double c) {
-        c /= 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    double R = linear(r), G = linear(g), B = linear(b);
-    double x = (0.4124 * R + 0.3576 * G + 0.1805 * B) / 0.95047;
-    double y = 0.2126 * R + 0.7152 * G + 0.0722 * B;
-    double z = (0.0193 * R + 0.1192 * G + 0.9505 * B) / 1.08883;
-    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
-    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
-}
-
-double DeltaE(Lab p, Lab q) {
-    return std::sqrt(std::pow(p.l - q.l, 2) + std::pow(p.a - q.a, 2) + std::pow(p.b - q.b, 2));
-}
-
-// Alpha-weighted mean colour of the picture.
-Lab MeanColour(const engine::Image& image) {
-    double r = 0, g = 0, b = 0, weight = 0;
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        double a = image.rgba[i + 3];
-        r += image.rgba[i] * a, g += image.rgba[i + 1] * a, b += image.rgba[i + 2] * a, weight += a;
-    }
-    return ToLab(r / weight, g / weight, b / weight);
-}
 
 int OpaquePixels(const engine::Image& image) {
     int count = 0;
@@ -178,7 +148,7 @@ TEST(ArtLibrary, TheTenColoursStayApartToTheEye) {
         for (const std::string& c : kColourNames) means.push_back(MeanColour(Sprite(library, kind + c)));
         for (size_t i = 0; i < means.size(); ++i) {
             for (size_t j = i + 1; j < means.size(); ++j) {
-                EXPECT_GT(DeltaE(means[i], means[j]), 20.0) << kind << kColourNames[i] << " vs " << kColourNames[j];
+                EXPECT_GT(DeltaE(means[i], means[j]), kApartToTheEye) << kind << kColourNames[i] << " vs " << kColourNames[j];
             }
         }
     }
