@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine::sdl {
 namespace {
@@ -263,63 +264,84 @@ Raster Shadow(const Raster& shape, float opacity, int blur) {
 namespace {
 int32_t Fixed(float value) { return int32_t(std::lround(value * 65536)); }
 
+uint32_t Argb(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return a << 24 | r << 16 | g << 8 | b; }
+
+uint32_t Word(const uint8_t* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 bool SameColour(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 // The pixel between four neighbours (p, the one right of it, the two below), at
 // fractions fu, fv of 256, weighted by their coverage so that clear neighbours
-// lend no colour. Left as it is (clear) when the four cover less than half a level.
-inline void SampleBetween(const uint8_t* p, size_t stride, int32_t fu, int32_t fv, uint8_t* d) {
+// lend no colour. Clear when the four cover less than half a level.
+inline uint32_t SampleBetween(const uint8_t* p, size_t stride, int32_t fu, int32_t fv) {
     const uint8_t* q[4] = {p, p + 4, p + stride, p + stride + 4};
-    const int32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};  // sum 65536
     const int32_t a0 = q[0][3], a1 = q[1][3], a2 = q[2][3], a3 = q[3][3];
-    if ((a0 & a1 & a2 & a3) == 255) {  // inside: plain bilinear colour
-        for (int k = 0; k < 3; ++k)
-            d[k] = uint8_t((w[0] * q[0][k] + w[1] * q[1][k] + w[2] * q[2][k] + w[3] * q[3][k] + 32768) >> 16);
-        d[3] = 255;
-        return;
-    }
-    if ((a0 | a1 | a2 | a3) == 0) return;
+    if ((a0 | a1 | a2 | a3) == 0) return 0;
+    // Four equal pixels (the inside of a plain plate or of its shadow) give themselves.
+    if (const uint32_t w0 = Word(q[0]); w0 == Word(q[1]) && w0 == Word(q[2]) && w0 == Word(q[3]))
+        return Argb(q[0][0], q[0][1], q[0][2], uint32_t(a0));
+    const int32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};  // sum 65536
+    auto channel = [&](const int32_t* weight, int k, int32_t total) {
+        return uint32_t((weight[0] * q[0][k] + weight[1] * q[1][k] + weight[2] * q[2][k] + weight[3] * q[3][k] +
+                         total / 2) /
+                        total);
+    };
+    if ((a0 & a1 & a2 & a3) == 255)  // inside: plain bilinear colour
+        return Argb(channel(w, 0, 65536), channel(w, 1, 65536), channel(w, 2, 65536), 255);
     // Each weight times coverage, in 16 bits, so that the colour sums stay within 32.
     const int32_t c[4] = {(w[0] * a0) >> 8, (w[1] * a1) >> 8, (w[2] * a2) >> 8, (w[3] * a3) >> 8};
     const int32_t total = c[0] + c[1] + c[2] + c[3];  // coverage times 256
-    if (total < 128) return;
-    d[3] = uint8_t((total + 128) >> 8);
-    // One colour under the four (a shadow, the inside of a plain plate): nothing to average.
-    if (SameColour(q[0], q[1]) && SameColour(q[0], q[2]) && SameColour(q[0], q[3])) {
-        std::copy_n(q[0], 3, d);
-        return;
-    }
-    for (int k = 0; k < 3; ++k)
-        d[k] = uint8_t((c[0] * q[0][k] + c[1] * q[1][k] + c[2] * q[2][k] + c[3] * q[3][k] + total / 2) / total);
+    if (total < 128) return 0;
+    const auto alpha = uint32_t((total + 128) >> 8);
+    // One colour under the four (a shadow's edge, a plain plate's outline): nothing to average.
+    if (SameColour(q[0], q[1]) && SameColour(q[0], q[2]) && SameColour(q[0], q[3]))
+        return Argb(q[0][0], q[0][1], q[0][2], alpha);
+    return Argb(channel(c, 0, total), channel(c, 1, total), channel(c, 2, total), alpha);
 }
 }  // namespace
 
-void Turn(const Raster& from, double degrees, Raster& out) {
-    const Image& src = from.image;
+TurnSource::TurnSource(const Image& pixels, int l, int t) : left(l), top(t), width(pixels.width), height(pixels.height) {
+    const int pw = width + 2, ph = height + 2;
+    padded.assign(size_t(pw) * size_t(ph) * 4, 0);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.Pixel(0, y), size_t(width) * 4, &padded[(size_t(y + 1) * size_t(pw) + 1) * 4]);
+}
+
+int TurnSource::MostTurnedSide() const {
+    // The turned box is w |cos| + h |sin| across, at most the diagonal; one more pixel
+    // on either side for the rounding out to whole pixels.
+    return int(std::ceil(std::hypot(double(width), double(height)))) + 2;
+}
+
+TurnedPlace TurnSource::Place(double degrees) const {
     const float c = float(std::cos(degrees * kDegToRad)), s = float(std::sin(degrees * kDegToRad));
     // Bounds of the turned picture around the origin (y down: clockwise is (c, -s; s, c)).
-    const float x0 = float(from.left), y0 = float(from.top), x1 = x0 + float(src.width), y1 = y0 + float(src.height);
+    const float x0 = float(left), y0 = float(top), x1 = x0 + float(width), y1 = y0 + float(height);
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
         const float tx = c * x - s * y, ty = s * x + c * y;
         minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
     }
-    out.left = int(std::floor(minX));
-    out.top = int(std::floor(minY));
-    const int width = int(std::ceil(maxX)) - out.left, height = int(std::ceil(maxY)) - out.top;
-    out.image = Image(width, height);
-    // The source with a clear border of one pixel, so that sampling needs no bounds checks.
-    const int pw = src.width + 2, ph = src.height + 2;
-    std::vector<uint8_t> padded(size_t(pw) * size_t(ph) * 4, 0);
-    for (int y = 0; y < src.height; ++y)
-        std::copy_n(src.Pixel(0, y), size_t(src.width) * 4, &padded[(size_t(y + 1) * size_t(pw) + 1) * 4]);
+    const int l = int(std::floor(minX)), t = int(std::floor(minY));
+    return {l, t, int(std::ceil(maxX)) - l, int(std::ceil(maxY)) - t, c, s};
+}
+
+void TurnSource::Write(const TurnedPlace& place, uint32_t* pixels, int pitch) const {
+    const float c = place.cosine, s = place.sine;
+    const float x0 = float(left), y0 = float(top);
+    const int pw = width + 2, ph = height + 2;
     const auto stride = size_t(pw) * 4;
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < place.height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
         // The padded source point under this row's first pixel centre, turned back; it
         // then moves by (c, -s) a pixel. Samples need 0 <= u < pw - 1 and 0 <= v < ph - 1.
-        const float qx = float(out.left) + 0.5f, qy = float(out.top + y) + 0.5f;
+        const float qx = float(place.left) + 0.5f, qy = float(place.top + y) + 0.5f;
         const float u0 = c * qx + s * qy - x0 + 0.5f, v0 = -s * qx + c * qy - y0 + 0.5f;
-        float first = 0, last = float(width);
+        float first = 0, last = float(place.width);
         auto clip = [&](float start, float step, float limit) {
             // start + step * x within [0, limit)
             if (std::fabs(step) < 1e-9f) {
@@ -333,17 +355,20 @@ void Turn(const Raster& from, double degrees, Raster& out) {
         };
         clip(u0, c, float(pw - 1) - 1e-3f);
         clip(v0, -s, float(ph - 1) - 1e-3f);
-        const int fromX = std::max(0, int(std::ceil(first))), toX = std::min(width, int(std::floor(last)) + 1);
-        if (fromX >= toX) continue;
+        const int fromX = std::clamp(int(std::ceil(first)), 0, place.width);
+        const int toX = std::clamp(int(std::floor(last)) + 1, fromX, place.width);
+        std::fill(row, row + fromX, 0u);
+        std::fill(row + toX, row + place.width, 0u);
         // Positions in 16.16 fixed point, weights in 8 bits: whole numbers keep the
         // turn of a large plate within a small part of a frame.
         int32_t u = Fixed(u0 + c * float(fromX)), v = Fixed(v0 - s * float(fromX));
         const int32_t du = Fixed(c), dv = Fixed(-s);
-        uint8_t* d = out.image.Pixel(fromX, y);
-        for (int x = fromX; x < toX; ++x, u += du, v += dv, d += 4) {
+        for (int x = fromX; x < toX; ++x, u += du, v += dv) {
             const int iu = u >> 16, iv = v >> 16;
-            if (iu < 0 || iv < 0 || iu >= pw - 1 || iv >= ph - 1) continue;
-            SampleBetween(&padded[size_t(iv) * stride + size_t(iu) * 4], stride, (u >> 8) & 255, (v >> 8) & 255, d);
+            row[x] = iu < 0 || iv < 0 || iu >= pw - 1 || iv >= ph - 1
+                         ? 0
+                         : SampleBetween(&padded[size_t(iv) * stride + size_t(iu) * 4], stride, (u >> 8) & 255,
+                                         (v >> 8) & 255);
         }
     }
 }

@@ -54,9 +54,33 @@ Raster CoverRectangle(Vec2 min, Vec2 max, const Linear2& toScreen);
 // Multiplies each pixel by the picture stretched over the local rectangle min..max.
 void Paint(Raster& raster, MipChain& picture, Vec2 min, Vec2 max, const Linear2& toScreen);
 
-// The raster turned clockwise on the screen by `degrees` about the sprite's origin,
-// sampled bilinearly with alpha weighting (no dark fringes); `out` is reused.
-void Turn(const Raster& from, double degrees, Raster& out);
+// Where a raster turned by some angle lies: `left`, `top` pixels from the sprite's origin.
+struct TurnedPlace {
+    int left = 0, top = 0, width = 0, height = 0;
+    float cosine = 1, sine = 0;
+};
+
+// A raster made ready to be turned frame after frame: its pixels with a clear border
+// of one pixel, so that sampling needs no bounds checks.
+class TurnSource {
+public:
+    TurnSource() = default;
+    // The picture whose top left lies `left`, `top` pixels from the sprite's origin.
+    TurnSource(const Image& pixels, int left, int top);
+    // The most pixels across that the raster covers at any angle, either way.
+    int MostTurnedSide() const;
+
+    // The raster turned clockwise on the screen by `degrees` about the sprite's origin.
+    TurnedPlace Place(double degrees) const;
+    // Its pixels, sampled bilinearly with alpha weighting (no dark fringes), as 32-bit
+    // ARGB (the layout of the renderer's textures) written straight into a texture's
+    // memory: every pixel of the place, rows `pitch` bytes apart.
+    void Write(const TurnedPlace& place, uint32_t* pixels, int pitch) const;
+
+private:
+    std::vector<uint8_t> padded;  // RGBA rows of width + 2 pixels, height + 2 rows
+    int left = 0, top = 0, width = 0, height = 0;
+};
 
 // Darkens the colour by up to `depth` in a band about `width` pixels wide inside the
 // outline, so that touching shapes of one colour stay apart.

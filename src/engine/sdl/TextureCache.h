@@ -22,10 +22,13 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 // Textures hold 32-bit ARGB: the software renderer has fast blending for it alone.
 inline constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
-// Copies the picture (or the part of it) into a texture of kTextureFormat.
+// Copies the picture (or the part of it) into a texture of kTextureFormat; a
+// streaming texture is written in place.
 void UpdateTexture(SDL_Texture* texture, const Image& image, const SDL_Rect* area = nullptr);
 
-// A blended, linearly filtered texture holding the picture; null (and logged) when SDL refuses.
+// A blended, linearly filtered texture of kTextureFormat; null (and logged) when SDL refuses.
+TexturePtr MakeTexture(SDL_Renderer* renderer, int width, int height, int access);
+// Such a texture holding the picture.
 TexturePtr UploadImage(SDL_Renderer* renderer, const Image& image, int access = SDL_TEXTUREACCESS_STATIC);
 
 // The pictures named by resource path, fetched once from the sprite source, with

@@ -186,17 +186,21 @@ void WorldPainter::DrawRastered(const SpriteRenderer& sprite, TextureCache::Entr
         DrawRect(r.texture.get(), place(r.base, 0));
         return;
     }
+    if (repainted || r.turnedAngle < 0) {
+        if (r.shadow) r.turnShadowFrom = TurnSource(r.shadowPixels, r.shadow->left, r.shadow->top);
+        r.turnFrom = TurnSource(r.pixels, r.base.left, r.base.top);
+    }
     if (repainted || turn != r.turnedAngle) {
-        if (r.shadow) {
-            Turn({r.shadowPixels, r.shadow->left, r.shadow->top}, turn, r.turnedShadow);
-            Upload(r.turnedShadowTexture, r.turnedShadow.image);
-        }
-        Turn({r.pixels, r.base.left, r.base.top}, turn, r.turned);
-        Upload(r.turnedTexture, r.turned.image);
+        if (r.shadow) r.turnedShadow = TurnInto(r.turnShadowFrom, turn, r.turnedShadowTexture);
+        r.turned = TurnInto(r.turnFrom, turn, r.turnedTexture);
         r.turnedAngle = turn;
     }
-    if (r.shadow) DrawRect(r.turnedShadowTexture.get(), place(r.turnedShadow, r.shadowDrop));
-    DrawRect(r.turnedTexture.get(), place(r.turned, 0));
+    auto drawTurned = [&](SDL_Texture* texture, const SDL_Rect& at, int drop) {
+        const SDL_Rect part{0, 0, at.w, at.h};
+        DrawRect(texture, {ox + float(at.x), oy + float(at.y + drop), float(at.w), float(at.h)}, &part);
+    };
+    if (r.shadow) drawTurned(r.turnedShadowTexture.get(), r.turnedShadow, r.shadowDrop);
+    drawTurned(r.turnedTexture.get(), r.turned, 0);
 }
 
 void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture,
@@ -264,6 +268,25 @@ void WorldPainter::Upload(TexturePtr& texture, const Image& image) {
     texture = UploadImage(renderer, image, SDL_TEXTUREACCESS_STREAMING);
 }
 
+SDL_Rect WorldPainter::TurnInto(const TurnSource& from, double degrees, TexturePtr& texture) {
+    const TurnedPlace turned = from.Place(degrees);
+    int w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h) != 0 || w < turned.width ||
+        h < turned.height) {
+        // Sized once for every angle: a texture made anew each frame of a swing costs its clearing.
+        const int side = std::max({from.MostTurnedSide(), turned.width, turned.height});
+        texture = MakeTexture(renderer, side, side, SDL_TEXTUREACCESS_STREAMING);
+    }
+    const SDL_Rect part{0, 0, turned.width, turned.height};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || part.w <= 0 || part.h <= 0 || SDL_LockTexture(texture.get(), &part, &pixels, &pitch) != 0)
+        return {turned.left, turned.top, 0, 0};
+    from.Write(turned, static_cast<uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(texture.get());
+    return {turned.left, turned.top, turned.width, turned.height};
+}
+
 void WorldPainter::DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view, double now) {
     Emitter& emitter = emitters[&system];
     // A system seen for the first time, or again after it was hidden, bursts anew.
@@ -292,8 +315,8 @@ void WorldPainter::DrawParticles(const ParticleSystem& system, const Pose2D& pos
     batch.Draw(renderer, texture);
 }
 
-void WorldPainter::DrawRect(SDL_Texture* texture, SDL_FRect rect) {
-    if (texture) SDL_RenderCopyF(renderer, texture, nullptr, &rect);
+void WorldPainter::DrawRect(SDL_Texture* texture, SDL_FRect rect, const SDL_Rect* part) {
+    if (texture && rect.w > 0 && rect.h > 0) SDL_RenderCopyF(renderer, texture, part, &rect);
 }
 
 void WorldPainter::ForgetUnused() {

@@ -63,8 +63,10 @@ private:
         float builtRotation = 0;       // world degrees it was made at
         float lastRotation = 0;
         int steadyFrames = 0;          // frames the rotation has not changed
-        // The painted raster (and shadow) turned to the sprite's angle, while it turns.
-        Raster turned, turnedShadow;
+        // The painted raster (and shadow) turned to the sprite's angle, while it turns,
+        // in textures large enough for any angle.
+        TurnSource turnFrom, turnShadowFrom;
+        SDL_Rect turned{0, 0, 0, 0}, turnedShadow{0, 0, 0, 0};  // where they lie, from the origin
         double turnedAngle = -1;
         TexturePtr turnedTexture, turnedShadowTexture;
         Raster base;  // white coverage, times the picture
@@ -96,8 +98,11 @@ private:
     bool Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look);
     bool ShowShadow(SpriteRaster& r, const PlaneLook& look);
     void Upload(TexturePtr& texture, const Image& image);
+    // Turns the picture into the texture (made or grown to fit) and says where it lies.
+    SDL_Rect TurnInto(const TurnSource& from, double degrees, TexturePtr& texture);
     void DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view, double now);
-    void DrawRect(SDL_Texture* texture, SDL_FRect rect);
+    // The texture, or the part of it, copied to the rectangle.
+    void DrawRect(SDL_Texture* texture, SDL_FRect rect, const SDL_Rect* part = nullptr);
     void ForgetUnused();
 
     SDL_Renderer* renderer;

@@ -14,6 +14,21 @@ Linear2 Turned(float degrees, float pixels) {
     return {c, -s, -s, -c};
 }
 
+// The raster turned as the painter turns it, read back from the texture layout. The
+// buffer starts out as garbage: a pixel left unwritten would show last frame's picture.
+Raster TurnedBy(const Raster& from, double degrees) {
+    const TurnSource source(from.image, from.left, from.top);
+    const TurnedPlace place = source.Place(degrees);
+    std::vector<uint32_t> argb(size_t(place.width) * size_t(place.height), 0x5a5a5a5au);
+    source.Write(place, argb.data(), place.width * 4);
+    Raster out{Image(place.width, place.height), place.left, place.top};
+    for (size_t i = 0; i < argb.size(); ++i) {
+        uint8_t* p = &out.image.rgba[4 * i];
+        p[0] = uint8_t(argb[i] >> 16), p[1] = uint8_t(argb[i] >> 8), p[2] = uint8_t(argb[i]), p[3] = uint8_t(argb[i] >> 24);
+    }
+    return out;
+}
+
 double CoveredArea(const Raster& r) {
     double sum = 0;
     for (size_t i = 3; i < r.image.rgba.size(); i += 4) sum += r.image.rgba[i] / 255.0;
@@ -73,8 +88,8 @@ TEST(Raster, TurningMatchesTheShapeMadeAtThatAngle) {
     const std::vector<Vec2> l{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
     const Raster upright = CoverPolygon(l, Turned(0, 20));
     for (float degrees : {10.0f, 90.0f, 135.0f, 300.0f}) {
-        Raster turned;
-        Turn(upright, -degrees, turned);  // counter-clockwise in the world is clockwise on the screen, negated
+        // Counter-clockwise in the world is clockwise on the screen, negated.
+        const Raster turned = TurnedBy(upright, -degrees);
         const Raster made = CoverPolygon(l, Turned(degrees, 20));
         EXPECT_NEAR(CoveredArea(turned), CoveredArea(made), 12) << degrees << " degrees";
         int differing = 0;
@@ -99,10 +114,19 @@ TEST(Raster, TurningKeepsColoursAtSoftEdges) {
         square.image.rgba[i] = covered ? 255 : 0;
         square.image.rgba[i + 1] = square.image.rgba[i + 2] = 0;
     }
-    Raster turned;
-    Turn(square, 30, turned);
+    const Raster turned = TurnedBy(square, 30);
     for (size_t i = 0; i < turned.image.rgba.size(); i += 4)
         if (turned.image.rgba[i + 3] > 0) {
             ASSERT_EQ(turned.image.rgba[i], 255) << "pixel " << i / 4;
         }
+}
+
+TEST(Raster, TurnedPictureFitsTheTextureMadeForEveryAngle) {
+    // A long, thin shape off its origin: its turned box grows and shrinks as it swings.
+    const Raster bar = CoverPolygon({{0.5f, -0.2f}, {6, -0.2f}, {6, 0.3f}, {0.5f, 0.3f}}, Turned(0, 23));
+    const TurnSource source(bar.image, bar.left, bar.top);
+    for (int tenths = 0; tenths < 3600; tenths += 7) {
+        const TurnedPlace place = source.Place(tenths / 10.0);
+        ASSERT_LE(std::max(place.width, place.height), source.MostTurnedSide()) << tenths / 10.0 << " degrees";
+    }
 }
