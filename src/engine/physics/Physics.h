@@ -36,7 +36,6 @@ constexpr uint32_t kAllLayers = 0xffffffffu;
 // step, dynamic bodies write their pose back to their objects.
 class Rigidbody2D : public Component {
 public:
-    Rigidbody2D() : Component(FrameSteps::None) {}
     BodyType bodyType = BodyType::Dynamic;
     bool simulated = true;
     int constraints = Constraints::None;
@@ -69,7 +68,6 @@ private:
 
 class Collider2D : public Component {
 public:
-    Collider2D() : Component(FrameSteps::None) {}
     bool isTrigger = false;
     Vec2 offset;
     // Which layers this shape pushes and is pushed by; contacts still happen outside them.
@@ -122,7 +120,6 @@ protected:
 // Pins this object's body to the connected body (or to the world) at this object's origin.
 class HingeJoint2D : public Component {
 public:
-    HingeJoint2D() : Component(FrameSteps::None) {}
     Handle<Rigidbody2D> connectedBody;
 
 protected:

@@ -25,7 +25,6 @@ struct AnimationState {
 // it first advances in the frame after the call.
 class Animator : public Component {
 public:
-    Animator() : Component(FrameSteps::None) {}
     void AddState(AnimationState state);
     void Play(const std::string& stateName, int layer = 0);
     // Restarts the default (first added) state, as a window's opening animation does.

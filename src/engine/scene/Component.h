@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/time/Coroutine.h"
 
@@ -38,11 +39,6 @@ public:
     bool enabled = true;
 
 protected:
-    // Engine parts that never take a frame step (bodies, shapes, joints, animators)
-    // say so, and the frame walk leaves them out.
-    enum class FrameSteps { Taken, None };
-    explicit Component(FrameSteps steps) : takesFrameSteps(steps == FrameSteps::Taken) {}
-
     virtual void OnCreate() {}
     virtual void OnStart() {}
     virtual void OnUpdate() {}
@@ -56,6 +52,14 @@ private:
     friend class SceneObject;
     friend class World;
     friend class PhysicsWorld;
+    // Whether T has a frame step of its own. Most parts (pictures, layout, bodies,
+    // shapes) have none, and the frame walk leaves them out. Naming OnUpdate through T
+    // finds this class's own only when no class between overrides it; an override out
+    // of reach counts as one.
+    template <class T>
+    static constexpr bool HasFrameStep() {
+        return !requires { requires std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>; };
+    }
     // The flags first, so that they share the padding after enabled and the frame walk
     // finds all it reads in the first bytes of the component.
     bool created = false;

@@ -174,6 +174,7 @@ template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    component->takesFrameSteps = Component::HasFrameStep<T>();
     T& ref = *component;
     AttachComponent(std::move(component));
     return ref;

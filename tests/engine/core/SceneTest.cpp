@@ -33,6 +33,24 @@ struct Thrower : Component {
     void OnUpdate() override { throw std::runtime_error("boom"); }
 };
 
+// Frame steps declared every way a part may declare one; the frame walk leaves
+// out only parts without any.
+struct Counted : Component {
+    int steps = 0;
+};
+struct PublicStep : Counted {
+    void OnUpdate() override { ++steps; }
+};
+class PrivateStep : public Counted {
+    void OnUpdate() override { ++steps; }
+};
+struct ProtectedStep : Counted {
+protected:
+    void OnUpdate() override { ++steps; }
+};
+struct InheritedStep : ProtectedStep {};
+struct NoStep : Counted {};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
@@ -282,4 +300,14 @@ TEST_F(SceneTest, FailedBuildRemovesExactlyWhatItMade) {
     EXPECT_EQ(panel.Parent(), nullptr);
     EXPECT_FALSE(panel.IsDestroyed());
     EXPECT_EQ(journal, (std::vector<std::string>{"panel:step"}));
+}
+
+TEST_F(SceneTest, EveryDeclaredFrameStepIsTakenOncePerFrame) {
+    auto& o = world.CreateObject("Parts");
+    const std::vector<Counted*> stepping{&o.AddComponent<PublicStep>(), &o.AddComponent<PrivateStep>(),
+                                         &o.AddComponent<ProtectedStep>(), &o.AddComponent<InheritedStep>()};
+    auto& idle = o.AddComponent<NoStep>();
+    world.RunFrames(3);
+    for (size_t i = 0; i < stepping.size(); ++i) EXPECT_EQ(stepping[i]->steps, 3) << "part " << i;
+    EXPECT_EQ(idle.steps, 0);
 }
