@@ -38,7 +38,6 @@ using benchreport::Outcome;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kRunLimit = std::chrono::seconds(300);
 
 // ---- running the benchmark programs ----------------------------------------------
 
@@ -47,17 +46,19 @@ struct Program {
     std::string filter;  // --benchmark_filter, empty for all
     bool window = false;  // needs an X display
     std::string what;    // shown while it runs
+    std::chrono::seconds limit;  // about twice what it takes on a busy machine; ended after it
 };
 
 const std::vector<Program>& Programs() {
+    using std::chrono::seconds;
     static const std::vector<Program> programs{
         {"board_bench",
          "BM_(BuildLevel|RawBox2DBuildOfLevel|FrameWithTenInFlight|FrameInPlay|EngineFrameOverRawBox2D|HeadlessPlay)/",
-         false, "level build, frames in play, engine against raw Box2D, headless play"},
-        {"render_bench", "", false, "software frames of the largest shipped level in play"},
-        {"state_save_bench", "", false, "save and load of a full record"},
-        {"window_startup_bench", "", true, "the window game from outside: start to first frame, peak memory"},
-        {"startup_bench", "", true, "a returning player through the start-up screen"},
+         false, "level build, frames in play, engine against raw Box2D, headless play", seconds(300)},
+        {"render_bench", "", false, "software frames of the largest shipped level in play", seconds(90)},
+        {"state_save_bench", "", false, "save and load of a full record", seconds(90)},
+        {"window_startup_bench", "", true, "the window game from outside: start to first frame, peak memory", seconds(120)},
+        {"startup_bench", "", true, "a returning player through the start-up screen", seconds(60)},
     };
     return programs;
 }
@@ -136,14 +137,14 @@ std::optional<Child> StartInGroup(std::vector<std::string> args, const fs::path&
 
 // Passes the benchmark lines of the program's output on as progress, one line per
 // benchmark as it finishes (not per repetition or aggregate), until the output ends
-// or the run has lasted kRunLimit; true if it overstayed.
-bool PassProgress(int output, Clock::time_point start, std::ostream& progress) {
+// or the run has lasted `limit`; true if it overstayed.
+bool PassProgress(int output, Clock::time_point start, std::chrono::seconds limit, std::ostream& progress) {
     std::string pending;
     std::set<std::string> shown;
     for (;;) {
         pollfd readable{output, POLLIN, 0};
         const int ready = ::poll(&readable, 1, 1000);
-        if (Clock::now() - start > kRunLimit) return true;
+        if (Clock::now() - start > limit) return true;
         if (ready <= 0) continue;
         char chunk[4096];
         const ssize_t n = ::read(output, chunk, sizeof chunk);
@@ -196,11 +197,11 @@ Outcome RunProgram(const Program& p, const fs::path& benchDir, const fs::path& s
         outcome.problem = "could not be started";
         return outcome;
     }
-    const bool overstayed = PassProgress(child->output, start, progress);
+    const bool overstayed = PassProgress(child->output, start, p.limit, progress);
     const int status = EndChild(*child, overstayed);
     outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (overstayed) {
-        outcome.problem = "ended after " + std::to_string(kRunLimit.count()) + " s without finishing";
+        outcome.problem = "ended after " + std::to_string(p.limit.count()) + " s without finishing";
         return outcome;
     }
     std::ifstream in(out);
