@@ -270,7 +270,8 @@ std::vector<LevelStats> WriteReport(const Paths& paths, int seeds, int jobs) {
         "is the most holding slots the solver's wins used at once; *taps* those of its first win.\n\n"
         "![Win rates by level](levels-report.png)\n\n"
         "The chart: win rate (0 to 100 %) by level, the solver in blue, the casual player in orange, the casual "
-        "target in grey; a grid line every 10 % and every tenth level.\n\n"
+        "target in grey; a grid line every 10 % and every tenth level. Each *preview* is a thumbnail (180 x 320) "
+        "of the level with every layer shown, written beside this file in `level-previews/`.\n\n"
         "| Level | Screws | Groups | Colours | Ice | Solver wins | Casual wins | Target | Most out points | Taps | Preview |\n"
         "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
     for (const auto& s : stats)
