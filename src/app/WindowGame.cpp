@@ -41,17 +41,9 @@ std::shared_ptr<content::ArtLibrary> Art(const content::LevelLibrary* levels) {
 
 constexpr const char* kLogFile = "screwpuzzle.log";
 
-// The command line's folder, else the environment's, else the platform's per-user folder.
+// The command line's folder, else the platform storage's.
 void ChooseDataFolder(const app::Arguments& args) {
-    if (!args.dataDir.empty()) {
-        engine::PersistentData::Set(args.dataDir);
-        return;
-    }
-    if (std::getenv("SCREWPUZZLE_DATA_DIR")) return;
-    if (char* pref = SDL_GetPrefPath("", "screwpuzzle")) {
-        engine::PersistentData::Set(pref);
-        SDL_free(pref);
-    }
+    if (!args.dataDir.empty()) engine::PersistentData::Set(args.dataDir);
 }
 
 // Every log line goes to "screwpuzzle.log" in the data folder (the previous

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "content/play/ScriptedPlay.h"
 #include "engine/net/PlatformWebRequests.h"
+#include "engine/platform/PlatformServices.h"
 
 int RunWindowGame(const app::Arguments& args);
 void WriteScreenshot(engine::World& world, const std::string& path);  // throws naming the file and the cause
@@ -29,6 +30,7 @@ int RunPlay(const app::Arguments& args) {
 
 int main(int argc, char** argv) {
     engine::net::UsePlatformWebRequests();
+    engine::platform::UsePlatformServices();
     app::Arguments args;
     try {
         args = app::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));

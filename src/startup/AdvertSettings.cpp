@@ -1,7 +1,5 @@
 #include "startup/AdvertSettings.h"
 
-#include <filesystem>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -80,12 +78,14 @@ AdvertSettings AdvertSettings::Parse(std::string_view text, const std::string& f
 }
 
 AdvertSettings AdvertSettings::Load() {
+    constexpr const char* kFile = "adverts.json";
     AdvertSettings settings;
-    for (const std::filesystem::path& folder : {engine::Resources::Root(), engine::PersistentData::Get()}) {
-        const auto path = folder / "adverts.json";
-        if (!std::filesystem::exists(path)) continue;
-        const engine::BoundedText file = engine::ReadBoundedFile(path, kMaxFileBytes);
-        if (file.text) settings = Parse(*file.text, path.string(), settings);
+    const auto shipped = engine::Resources::Source();
+    const engine::FolderResources player(engine::PersistentData::Get());
+    for (const engine::ResourceSource* source : {shipped.get(), static_cast<const engine::ResourceSource*>(&player)}) {
+        if (!source->Contains(kFile)) continue;
+        const engine::BoundedText file = source->Read(kFile, kMaxFileBytes);
+        if (file.text) settings = Parse(*file.text, source->NameOf(kFile), settings);
         else engine::Log::Write("Advert settings: " + file.error + "; ignored");
     }
     return settings;

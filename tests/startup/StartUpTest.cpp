@@ -5,6 +5,7 @@
 #include "StartUpSupport.h"
 #include "engine/io/Localization.h"
 #include "engine/io/Preferences.h"
+#include "engine/platform/DesktopPlatform.h"
 
 namespace {
 using startuptest::StartUpTest;
@@ -149,6 +150,7 @@ struct LocaleCase {
 class StartUpLocaleTest : public StartUpTest, public ::testing::WithParamInterface<LocaleCase> {};
 
 TEST_P(StartUpLocaleTest, TheSystemLanguagePicksTheLocale) {
+    engine::Localization::InstallSystemLanguage(std::make_shared<engine::platform::EnvironmentLanguage>());
     for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(v);
     const char* old = std::getenv("LANG");
     const std::string saved = old ? old : "";

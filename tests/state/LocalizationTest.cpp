@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "StateTestSupport.h"
+#include "engine/platform/DesktopPlatform.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ TEST_F(LocalizationTest, TheSystemsFirstLanguageChoosesTheLocale) {
         {"", "C", nullptr, "zh_CN.UTF-8", en},
         {nullptr, nullptr, "zh_CN.UTF-8", "en_US.UTF-8", zh},
     };
+    {
+        ScopedEnv lang("LANG", "zh_CN.UTF-8");
+        EXPECT_EQ(Localization::SystemLocaleName(), en) << "a platform that says no language reads English";
+    }
+    Localization::InstallSystemLanguage(std::make_shared<engine::platform::EnvironmentLanguage>());
     for (const Case& c : cases) {
         auto value = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
         ScopedEnv language("LANGUAGE", value(c.language)), all("LC_ALL", value(c.all)),

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,27 +39,7 @@ inline std::vector<std::string> TemporaryFiles(const std::filesystem::path& fold
 
 using testsupport::TempFolder;
 
-// Sets (or with nothing, clears) an environment variable while it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* variable, std::optional<std::string> value) : name(variable) {
-        if (const char* old = std::getenv(name)) previous = old;
-        Apply(value);
-    }
-    ~ScopedEnv() { Apply(previous); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Apply(const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    const char* name;
-    std::optional<std::string> previous;
-};
+using testsupport::ScopedEnv;
 
 // Puts the process in a time zone while it lives. localtime_r does not re-read
 // TZ by itself, hence tzset.

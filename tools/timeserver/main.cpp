@@ -16,7 +16,7 @@
 
 #include "Certificates.h"
 #include "TimeServer.h"
-#include "engine/io/PersistentData.h"
+#include "engine/platform/DesktopPlatform.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr const char* kUsage =
 
 struct Options {
     int port = 47300;
-    std::filesystem::path dataDir = engine::PersistentData::DefaultFolder();
+    std::filesystem::path dataDir = engine::platform::DesktopStorage().Folder();
     std::optional<std::filesystem::path> webDir;
     timeserver::TimeSource source;
 };

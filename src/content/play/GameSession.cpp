@@ -1,6 +1,5 @@
 #include "content/play/GameSession.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "content/scene/GameContent.h"
@@ -15,9 +14,8 @@
 namespace content {
 
 namespace {
-std::string LevelsFolder(const SessionOptions& o) {
-    return o.levelsDir.empty() ? (engine::Resources::Root() / "levels").string()
-                               : o.levelsDir;
+LevelLibrary LevelsOf(const SessionOptions& o) {
+    return o.levelsDir.empty() ? LevelLibrary(engine::Resources::Source()) : LevelLibrary(o.levelsDir);
 }
 
 engine::DesktopBridgeOptions DesktopOptions() {
@@ -32,7 +30,7 @@ engine::DesktopBridgeOptions DesktopOptions() {
 }  // namespace
 
 GameSession::GameSession(const SessionOptions& options)
-    : levels(LevelsFolder(options)),
+    : levels(LevelsOf(options)),
       world(std::make_unique<engine::World>()),
       firstScene(options.scene.empty() ? "GameScene" : options.scene) {
     if (options.seed)
@@ -40,7 +38,7 @@ GameSession::GameSession(const SessionOptions& options)
     else
         engine::Random::SeedFromEntropy();
     if (!options.dataDir.empty()) engine::PersistentData::Set(options.dataDir);
-    engine::Localization::LoadFile(engine::Resources::Root() / "strings" / "UILocalization.json");
+    engine::Localization::LoadResource(*engine::Resources::Source(), "strings/UILocalization.json");
 
     if (firstScene != kStartScene) {
         auto& global = game::GlobalManager::Instance();

@@ -1,7 +1,5 @@
 #include "content/scene/LevelLibrary.h"
 
-#include <filesystem>
-
 #include "board/GroupData.h"
 #include "board/PlaneData.h"
 #include "board/PlaneManager.h"
@@ -14,17 +12,30 @@
 namespace content {
 using engine::SceneObject;
 
+std::string LevelLibrary::EntryOf(int level) const {
+    const std::string file = std::to_string(level) + ".json";
+    return folder.empty() ? file : folder + "/" + file;
+}
+
 std::string LevelLibrary::PathOf(int level) const {
     if (auto it = overrides.find(level); it != overrides.end()) return it->second;
-    return (std::filesystem::path(folder) / (std::to_string(level) + ".json")).string();
+    return source->NameOf(EntryOf(level));
 }
+
+namespace {
+LevelData ReadLevel(const engine::ResourceSource& source, const std::string& entry, int level) {
+    const std::string name = source.NameOf(entry);
+    // The data simply has no such level; a file that is there says why it cannot be read.
+    if (!source.Contains(entry)) throw LevelError(name + ": level " + std::to_string(level) + " does not exist");
+    engine::BoundedText file = source.Read(entry, kMaxLevelFileBytes);
+    if (!file.text) throw LevelError(file.error);
+    return ParseLevel(*file.text, name);
+}
+}  // namespace
 
 LevelData LevelLibrary::Load(int level) const {
     const std::string path = PathOf(level);
-    // A file named for the run says why it cannot be read; the folder simply has no such level.
-    if (!overrides.contains(level) && !std::filesystem::exists(path))
-        throw LevelError(path + ": level " + std::to_string(level) + " does not exist");
-    LevelData data = LoadLevelFile(path);
+    LevelData data = overrides.contains(level) ? LoadLevelFile(path) : ReadLevel(*source, EntryOf(level), level);
     if (!data.prepared)
         throw LevelError(path + ": not prepared for play; run: screwpuzzle-levels prepare " + path);
     return data;

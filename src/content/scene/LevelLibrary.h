@@ -1,17 +1,25 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 #include "content/level/LevelData.h"
+#include "engine/io/Resources.h"
 #include "engine/scene/SceneObject.h"
 
 namespace content {
 
-// Where "Prefab/Level/N" comes from: data/levels/N.json, or a file named for one
-// run (scripted play, level design). Remembers why the last level was refused.
+// Where "Prefab/Level/N" comes from: "levels/N.json" of the shipped data (a
+// folder or an APK's assets), a levels folder of its own, or a file named for
+// one run (scripted play, level design). Remembers why the last level was refused.
 class LevelLibrary {
 public:
-    explicit LevelLibrary(std::string levelsFolder) : folder(std::move(levelsFolder)) {}
+    // The levels in `folder` of the shipped data.
+    explicit LevelLibrary(std::shared_ptr<const engine::ResourceSource> data, std::string dataFolder = "levels")
+        : source(std::move(data)), folder(std::move(dataFolder)) {}
+    // The levels in a folder of files.
+    explicit LevelLibrary(const std::string& levelsFolder)
+        : LevelLibrary(std::make_shared<engine::FolderResources>(levelsFolder), "") {}
 
     void SetOverride(int level, std::string path) { overrides[level] = std::move(path); }
     std::string PathOf(int level) const;
@@ -21,6 +29,9 @@ public:
     void SetLastError(std::string message) { lastError = std::move(message); }
 
 private:
+    std::string EntryOf(int level) const;
+
+    std::shared_ptr<const engine::ResourceSource> source;
     std::string folder;
     std::map<int, std::string> overrides;
     std::string lastError;

@@ -1,23 +1,33 @@
 #pragma once
-#include <functional>
+#include <memory>
 
 namespace engine {
 
-// One medium-impact vibration pulse. Desktop has no motor: the pulses are counted
-// (tests read the count) and handed to a back-end if one is installed.
+// The platform's vibration motor (the page's vibration in a browser, the phone's
+// vibrator); the desktop has none.
+class HapticMotor {
+public:
+    virtual ~HapticMotor() = default;
+    // One medium-impact pulse.
+    virtual void Pulse() = 0;
+};
+
+// One medium-impact vibration pulse. Every pulse is counted (tests read the
+// count) and handed to the motor the platform installed, if any.
 class Haptics {
 public:
     static void Pulse() {
         ++State().count;
-        if (State().backend) State().backend();
+        if (State().motor) State().motor->Pulse();
     }
     static int Count() { return State().count; }
-    static void SetBackend(std::function<void()> f) { State().backend = std::move(f); }
+    // None removes the motor.
+    static void Install(std::shared_ptr<HapticMotor> motor) { State().motor = std::move(motor); }
 
 private:
     struct Data {
         int count = 0;
-        std::function<void()> backend;
+        std::shared_ptr<HapticMotor> motor;
     };
     static Data& State() {
         static Data data;

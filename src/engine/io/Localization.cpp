@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,7 +11,7 @@
 
 #include "engine/io/BoundedJson.h"
 #include "engine/io/Log.h"
-#include "engine/io/PersistentData.h"
+#include "engine/io/Resources.h"
 
 using nlohmann::json;
 
@@ -77,16 +76,9 @@ const std::string& Selected() {
     return *s.selected;
 }
 
-// The first language the environment asks for, as gettext reads it.
-std::string PreferredLanguage() {
-    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value) continue;
-        std::string text = value;
-        // LANGUAGE is a colon-separated list in order of preference.
-        return text.substr(0, text.find(':'));
-    }
-    return {};
+std::shared_ptr<const SystemLanguage>& InstalledLanguage() {
+    static std::shared_ptr<const SystemLanguage> language;
+    return language;
 }
 
 bool IsSimplifiedChinese(std::string tag) {
@@ -102,9 +94,11 @@ bool IsSimplifiedChinese(std::string tag) {
 
 }  // namespace
 
-bool Localization::LoadFile(const std::filesystem::path& path) {
-    // The shipped table is about 20 KB.
-    const auto parsed = ReadBoundedJsonFile(path, {.maxBytes = 4 * 1024 * 1024, .maxDepth = 8});
+namespace {
+// The shipped table is about 20 KB.
+constexpr JsonLimits kStringFileLimits{.maxBytes = 4 * 1024 * 1024, .maxDepth = 8};
+
+bool LoadParsed(const ParsedJson& parsed, const std::string& name) {
     if (!parsed) {
         Log::Warn(fmt::format("Localization: not loaded: {}", parsed.error));
         return false;
@@ -112,13 +106,25 @@ bool Localization::LoadFile(const std::filesystem::path& path) {
     const json& doc = *parsed.value;
     try {
         if (!doc.is_object()) throw BadFile{"it is not a JSON object"};
-        auto name = Member(doc, "table", &json::is_string, "a text").get<std::string>();
-        Current().tables[name] = ParseTable(doc);
+        auto tableName = Member(doc, "table", &json::is_string, "a text").get<std::string>();
+        Current().tables[tableName] = ParseTable(doc);
         return true;
     } catch (const BadFile& bad) {
-        Log::Warn(fmt::format("Localization: \"{}\" not loaded: {}", path.string(), bad.problem));
+        Log::Warn(fmt::format("Localization: \"{}\" not loaded: {}", name, bad.problem));
         return false;
     }
+}
+}  // namespace
+
+bool Localization::LoadFile(const std::filesystem::path& path) {
+    return LoadParsed(ReadBoundedJsonFile(path, kStringFileLimits), path.string());
+}
+
+bool Localization::LoadResource(const ResourceSource& source, std::string_view path) {
+    const std::string name = source.NameOf(path);
+    BoundedText file = source.Read(path, kStringFileLimits.maxBytes);
+    if (!file.text) return LoadParsed({std::nullopt, std::move(file.error)}, name);
+    return LoadParsed(ParseBoundedJson(*file.text, name, kStringFileLimits), name);
 }
 
 std::string Localization::Get(std::string_view tableName, std::string_view key) {
@@ -158,7 +164,12 @@ void Localization::SetLocale(std::string_view name) {
 std::string Localization::SelectedLocale() { return Selected(); }
 
 std::string Localization::SystemLocaleName() {
-    return IsSimplifiedChinese(PreferredLanguage()) ? kSimplifiedChinese : kEnglish;
+    const auto& language = InstalledLanguage();
+    return language && IsSimplifiedChinese(language->Preferred()) ? kSimplifiedChinese : kEnglish;
+}
+
+void Localization::InstallSystemLanguage(std::shared_ptr<const SystemLanguage> language) {
+    InstalledLanguage() = std::move(language);
 }
 
 }  // namespace engine

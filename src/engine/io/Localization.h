@@ -1,10 +1,22 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class ResourceSource;
+
+// Where the platform says which language the player uses: the environment on
+// the desktop, the browser's language in a page, the phone's settings.
+class SystemLanguage {
+public:
+    virtual ~SystemLanguage() = default;
+    // The preferred language as a tag ("zh_CN.UTF-8", "zh-Hans", "en-GB"); empty when none is set.
+    virtual std::string Preferred() const = 0;
+};
 
 // Localised string tables. A string file holds one table: its name, its
 // locales (a code such as "en" and a display name such as "English (en)") and
@@ -19,6 +31,8 @@ public:
     // Loads a string file, replacing a loaded table of the same name. A bad file
     // is logged (file, entry, field) and loads nothing.
     static bool LoadFile(const std::filesystem::path& path);
+    // The same for a file of the shipped data ("strings/UILocalization.json").
+    static bool LoadResource(const ResourceSource& source, std::string_view path);
 
     // The text of `key` in the selected locale; the key itself, logged once,
     // when the table, the entry or the locale's text is missing.
@@ -30,10 +44,13 @@ public:
     static void SetLocale(std::string_view name);
     static std::string SelectedLocale();
 
-    // "Chinese (Simplified) (zh)" when the first set of LANGUAGE, LC_ALL,
-    // LC_MESSAGES and LANG names Simplified Chinese ("zh", "zh_CN", "zh_SG",
-    // "zh-Hans"...), else "English (en)"; Traditional Chinese gives English.
+    // "Chinese (Simplified) (zh)" when the platform's preferred language is
+    // Simplified Chinese ("zh", "zh_CN", "zh_SG", "zh-Hans"...), else "English
+    // (en)"; Traditional Chinese gives English, and so does a platform that
+    // installed no SystemLanguage.
     static std::string SystemLocaleName();
+    // The platform's source of the preferred language; none removes it.
+    static void InstallSystemLanguage(std::shared_ptr<const SystemLanguage> language);
 };
 
 }  // namespace engine

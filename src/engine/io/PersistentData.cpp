@@ -1,13 +1,11 @@
 #include "engine/io/PersistentData.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -60,15 +58,9 @@ FolderState& State() {
     return state;
 }
 
-std::string EnvOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-fs::path HomeFolder() {
-    if (auto home = EnvOrEmpty("HOME"); !home.empty()) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return fs::current_path();
+std::shared_ptr<const PlayerStorage>& InstalledStorage() {
+    static std::shared_ptr<const PlayerStorage> storage;
+    return storage;
 }
 
 std::string ErrnoText() { return std::error_code(errno, std::generic_category()).message(); }
@@ -204,10 +196,16 @@ PersistentData::WriteResult PersistentData::WriteFile(const std::string& fileNam
 }
 
 fs::path PersistentData::DefaultFolder() {
-    if (auto dir = EnvOrEmpty("SCREWPUZZLE_DATA_DIR"); !dir.empty()) return dir;
-    if (auto xdg = EnvOrEmpty("XDG_DATA_HOME"); !xdg.empty()) return fs::path(xdg) / "screwpuzzle";
-    return HomeFolder() / ".local" / "share" / "screwpuzzle";
+    if (const auto& storage = InstalledStorage()) return storage->Folder();
+    std::error_code error;
+    fs::path temporary = fs::temp_directory_path(error);
+    if (error) temporary = "/tmp";
+    fs::path folder = temporary / "screwpuzzle-unkept";
+    Log::Write(fmt::format("PersistentData: this build installed no player storage; using \"{}\"", folder.string()));
+    return folder;
 }
+
+void PersistentData::Install(std::shared_ptr<const PlayerStorage> storage) { InstalledStorage() = std::move(storage); }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,11 +1,21 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// Where the platform keeps the player's files: a per-user folder on the
+// desktop, a folder on the page's lasting storage in a browser, the app's own
+// files on a phone.
+class PlayerStorage {
+public:
+    virtual ~PlayerStorage() = default;
+    virtual std::filesystem::path Folder() const = 0;
+};
 
 // The per-user folder where the game keeps its files: the save, the
 // preferences, the settings and the local time service's certificates.
@@ -15,9 +25,12 @@ public:
     // called it is DefaultFolder().
     static const std::filesystem::path& Get();
     static void Set(std::filesystem::path folder);
-    // $SCREWPUZZLE_DATA_DIR, else $XDG_DATA_HOME/screwpuzzle, else
-    // ~/.local/share/screwpuzzle.
+    // The installed storage's folder. A build that installed none (a tool, a
+    // test) gets "screwpuzzle-unkept" in the temporary folder, said in the log,
+    // so that it never touches a player's files.
     static std::filesystem::path DefaultFolder();
+    // The platform's storage, installed at start before the folder is first used.
+    static void Install(std::shared_ptr<const PlayerStorage> storage);
 
     // Whether this process may write the folder's files. The first process
     // that uses a folder holds an advisory lock on it ("screwpuzzle.lock")

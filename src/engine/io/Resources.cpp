@@ -35,7 +35,36 @@ std::optional<std::filesystem::path>& Chosen() {
     static std::optional<std::filesystem::path> root;
     return root;
 }
+
+std::shared_ptr<const ResourceSource>& Installed() {
+    static std::shared_ptr<const ResourceSource> source;
+    return source;
+}
 }  // namespace
+
+bool IsPlainResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    while (true) {
+        const auto end = path.find('/');
+        const std::string_view part = path.substr(0, end);
+        if (part.empty() || part == "." || part == ".." || part.find('\0') != std::string_view::npos) return false;
+        if (end == std::string_view::npos) return true;
+        path.remove_prefix(end + 1);
+    }
+}
+
+std::string FolderResources::NameOf(std::string_view path) const { return (root / path).string(); }
+
+bool FolderResources::Contains(std::string_view path) const {
+    std::error_code error;
+    return IsPlainResourcePath(path) && std::filesystem::is_regular_file(root / path, error);
+}
+
+BoundedText FolderResources::Read(std::string_view path, std::size_t maxBytes) const {
+    if (!IsPlainResourcePath(path))
+        return {std::nullopt, "\"" + std::string(path) + "\": not a path inside the game data"};
+    return ReadBoundedFile(root / path, maxBytes);
+}
 
 std::vector<std::filesystem::path> Resources::Candidates(const std::optional<std::filesystem::path>& environment,
                                                          const std::optional<std::filesystem::path>& program) {
@@ -63,6 +92,16 @@ const std::filesystem::path& Resources::Root() {
     return *Chosen();
 }
 
-void Resources::SetRoot(std::filesystem::path folder) { Chosen() = std::move(folder); }
+void Resources::SetRoot(std::filesystem::path folder) {
+    Chosen() = std::move(folder);
+    Installed() = nullptr;
+}
+
+std::shared_ptr<const ResourceSource> Resources::Source() {
+    if (!Installed()) Installed() = std::make_shared<FolderResources>(Root());
+    return Installed();
+}
+
+void Resources::Install(std::shared_ptr<const ResourceSource> source) { Installed() = std::move(source); }
 
 }  // namespace engine
