@@ -45,6 +45,11 @@ function timeAnswers(page) {
 
 test('a level plays in the browser and its record survives a reload', async () => {
   const context = await browser.newContext({ viewport, hasTouch: true });
+  // The pulses the game asks the page's vibration for.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
@@ -75,6 +80,7 @@ test('a level plays in the browser and its record survives a reload', async () =
   state = await waitForState(page, (s) => s.screws[first.id].where === 'box', `screw ${first.id} in a box`);
   assert.ok(state.boxes.some((b) => b.color === first.color && b.arrived >= 1), JSON.stringify(state.boxes));
   assert.strictEqual(state.screws.filter((s) => s.where === 'plane').length, onPlanes - 1, JSON.stringify(state.screws));
+  assert.deepStrictEqual(await page.evaluate(() => window.vibrations), [40], 'the lifted screw vibrated once');
 
   // Finish the level with the same taps; the won level is saved.
   for (let taps = 0; !state.won; ++taps) {
