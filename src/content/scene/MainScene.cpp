@@ -98,10 +98,11 @@ void LevelCard(World& w, SceneObject& root, menu::MainUI& mainUI) {
         engine::Color colour;
     } ends[] = {{"End_1", "End_First", {1, 0.82f, 0.3f, 1}}, {"End_2", "End_Second", {0.75f, 0.55f, 1, 1}}};
     for (const auto& end : ends) {
-        SceneObject& marker = ui::Image(w, &card, end.name, {.position = {0, -20}, .size = {560, 300}}, "Texture/UI/Panel",
+        // It covers the level picture whole: no part of a level peeks out around it.
+        SceneObject& marker = ui::Image(w, &card, end.name, {.position = {0, -20}, .size = {520, 480}}, "Texture/UI/Panel",
                                         end.colour).Object();
-        ui::Image(w, &marker, "Star", {.position = {0, 80}, .size = {120, 120}}, "Texture/UI/Star");
-        ui::Text(w, &marker, "Text", {.position = {0, -50}, .size = {500, 160}}, L(end.key), 48, kInk);
+        ui::Image(w, &marker, "Star", {.position = {0, 120}, .size = {140, 140}}, "Texture/UI/Star");
+        ui::Text(w, &marker, "Text", {.position = {0, -70}, .size = {480, 260}}, L(end.key), 46, kInk);
         marker.SetActive(false);
     }
     mainUI.objEnd1 = card.Require("End_1").Ref();
