@@ -59,6 +59,7 @@ const std::vector<Program>& Programs() {
         {"state_save_bench", "", false, "save and load of a full record", seconds(90)},
         {"window_startup_bench", "", true, "the window game from outside: start to first frame, peak memory", seconds(120)},
         {"startup_bench", "", true, "a returning player through the start-up screen", seconds(60)},
+        {"jni_bridge_bench", "", false, "the Java bridge on a real JVM", seconds(60)},
     };
     return programs;
 }

@@ -207,11 +207,32 @@ Row SaveOrLoad(const Results& r, bool save) {
     return row;
 }
 
+Row JavaBridge(const Results& r) {
+    Row row{"Java bridge: a call into a plug-in, a call with its message back, messages from a Java thread (wall)", "",
+            "", "", "< 50 µs each"};
+    const Result call = r.Find("jni_bridge_bench", "BM_JniCall");
+    const Result back = r.Find("jni_bridge_bench", "BM_JniCallAndMessageBack");
+    const Result thread = r.Find("jni_bridge_bench", "BM_JniMessagesFromAJavaThread");
+    const auto callMs = call.Ms("real_time"), backMs = back.Ms("real_time");
+    const auto perMessage = thread.Counter("us_per_message");
+    if (!callMs || !backMs || !perMessage) {
+        row.measured = !callMs ? call.error : !backMs ? back.error : thread.error;
+        return row;
+    }
+    const double worst = std::max({*callMs * 1e3, *backMs * 1e3, *perMessage});
+    row.measured = Num(*callMs * 1e3) + ", " + Num(*backMs * 1e3) + " and " + Num(perMessage) + " µs";
+    row.anchor = "the bare call: " + Num(*callMs * 1e3) + " µs";
+    row.ratio = Num(worst / (*callMs * 1e3)) + " × (the slowest)";
+    row.mark = Holds(true, worst < 50);
+    return row;
+}
+
 }  // namespace
 
 std::vector<Row> GoalRows(const Results& r) {
-    return {EngineOverRaw(r), LevelBuild(r),   FrameWithTenInFlight(r), SoftwareFrame(r),     WindowStart(r),
-            ReturningStart(r), HeadlessPlay(r), SaveOrLoad(r, true),     SaveOrLoad(r, false), WindowMemory(r)};
+    return {EngineOverRaw(r),     LevelBuild(r),        FrameWithTenInFlight(r), SoftwareFrame(r),
+            WindowStart(r),       ReturningStart(r),    HeadlessPlay(r),         SaveOrLoad(r, true),
+            SaveOrLoad(r, false), WindowMemory(r),      JavaBridge(r)};
 }
 
 void PrintGoals(const Results& r, std::ostream& out) {

@@ -74,6 +74,10 @@ std::map<std::string, json> GoodFigures() {
             "ms", 280));
     programs["startup_bench"].push_back(Run("BM_ReturningPlayerToFirstGameSceneFrame/iterations:5/manual_time",
                                             {{"first_frame_ms", 90}}, "ms", 900));
+    json& jni = programs["jni_bridge_bench"];
+    jni.push_back(Run("BM_JniCall", json::object(), "us", 0.5));
+    jni.push_back(Run("BM_JniCallAndMessageBack", json::object(), "us", 1.5));
+    jni.push_back(Run("BM_JniMessagesFromAJavaThread", {{"us_per_message", 6.5}}, "ms", 6.5));
     return programs;
 }
 
@@ -99,7 +103,7 @@ void Set(std::map<std::string, json>& programs, const std::string& program, cons
 
 TEST(PerformanceReport, FiguresWithinTheirGoalsAreMetAndReadFromTheMedianInTheirUnits) {
     const auto rows = Rows(ResultsOf(GoodFigures()));
-    ASSERT_EQ(rows.size(), 10u);
+    ASSERT_EQ(rows.size(), 11u);
     for (auto& [figure, row] : rows) EXPECT_EQ(row.mark, Mark::Met) << figure << ": " << row.measured;
     // The median, not the mean or a repetition (three times as much), in µs from the file's ms and µs.
     EXPECT_EQ(rows.at("level build").measured, "12: 4.00, 42: 4.00, 150: 4.00 µs");
@@ -136,6 +140,8 @@ TEST(PerformanceReport, AFigureBeyondItsGoalIsMissedAndOnlyThatOne) {
         {"board_bench", "BM_HeadlessPlay/150", "realtime_x_cpu", 199, "headless play"},
         {"state_save_bench", "BM_SaveFullRecord", "real_time", 4000, "save of a full record (flushed to disk"},
         {"state_save_bench", "BM_LoadFullRecord", "real_time", 4000, "load of a full record"},
+        {"jni_bridge_bench", "BM_JniCallAndMessageBack", "real_time", 50, "Java bridge: a call into a plug-in"},
+        {"jni_bridge_bench", "BM_JniMessagesFromAJavaThread", "us_per_message", 51, "Java bridge: a call into a plug-in"},
     };
     for (const Case& c : cases) {
         auto programs = GoodFigures();
