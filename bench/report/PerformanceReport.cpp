@@ -191,7 +191,7 @@ Row ReturningStart(const Results& r) {
 
 Row SaveOrLoad(const Results& r, bool save) {
     Row row{save ? "save of a full record (flushed to disk, renamed over)" : "load of a full record", "", "", "",
-            "well inside a 60 Hz frame: < 4 ms (a quarter of it)"};
+            "well inside a 60 Hz frame: < 8.3 ms (half of it; the drawing may take the other half)"};
     const Result b = r.Find("state_save_bench", save ? "BM_SaveFullRecord" : "BM_LoadFullRecord");
     const Result anchor = r.Find("state_save_bench", save ? "BM_WriteSyncAndRenameRecordBytes" : "BM_ReadRecordBytes");
     // A save waits for the disk: its wall time is the one a frame feels.
@@ -203,7 +203,7 @@ Row SaveOrLoad(const Results& r, bool save) {
                                 Num(*anchorMs * 1e3) + " µs"
                           : anchor.error;
     row.ratio = Ratio(ms, anchorMs);
-    row.mark = Holds(ms.has_value(), ms && *ms < 4);
+    row.mark = Holds(ms.has_value(), ms && *ms < kFrameMs / 2);
     return row;
 }
 

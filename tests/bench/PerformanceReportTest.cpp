@@ -138,8 +138,8 @@ TEST(PerformanceReport, AFigureBeyondItsGoalIsMissedAndOnlyThatOne) {
         {"startup_bench", "BM_Returning", "real_time", 1500, "returning player: start through the start-up screen to the first play-screen frame (Xvfb"},
         // The largest board decides; a smaller one may be faster.
         {"board_bench", "BM_HeadlessPlay/150", "realtime_x_cpu", 199, "headless play"},
-        {"state_save_bench", "BM_SaveFullRecord", "real_time", 4000, "save of a full record (flushed to disk"},
-        {"state_save_bench", "BM_LoadFullRecord", "real_time", 4000, "load of a full record"},
+        {"state_save_bench", "BM_SaveFullRecord", "real_time", 8400, "save of a full record (flushed to disk"},
+        {"state_save_bench", "BM_LoadFullRecord", "real_time", 8400, "load of a full record"},
         {"jni_bridge_bench", "BM_JniCallAndMessageBack", "real_time", 50, "Java bridge: a call into a plug-in"},
         {"jni_bridge_bench", "BM_JniMessagesFromAJavaThread", "us_per_message", 51, "Java bridge: a call into a plug-in"},
     };
