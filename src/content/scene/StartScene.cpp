@@ -47,7 +47,7 @@ void PrivacyWindows(World& w, SceneObject& parent, startup::FirstUI* first) {
     SceneObject& agreement = ui::Window(w, &parent, "UserPrivite", {940, 1180});
     SceneObject& panel = agreement.Require("Window");
     ui::Text(w, &panel, "Title", {.position = {0, 460}, .size = {840, 120}}, L("Privacy_Title"), 72, kInk);
-    ui::Text(w, &panel, "Text", {.position = {0, 130}, .size = {820, 500}}, L("Privacy_Summary"), 44, kInk);
+    ui::Text(w, &panel, "Text", {.position = {0, 130}, .size = {780, 500}}, L("Privacy_Summary"), 44, kInk);
     ui::Button(w, &panel, "Button_Contract", {.position = {0, -200}, .size = {620, 110}}, L("Privacy_ReadTerms"),
                [first] { first->OpenPriviteContract(); });
     ui::Button(w, &panel, "Button_Agree", {.position = {200, -420}, .size = {360, 130}}, L("Button_Agree"),

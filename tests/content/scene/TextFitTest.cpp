@@ -1,6 +1,6 @@
 // Every text of the menu and of the play screen fits the rectangle it is set in, in
 // both languages: a line wider than its box or lines taller than it run over what
-// lies around them.
+// lies around them. Nor does a text broken into lines leave its last word alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "engine/io/Resources.h"
 #include "engine/sdl/Font.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/Utf8.h"
 #include "menu/MenuHarness.h"
 
 namespace {
@@ -38,18 +39,40 @@ engine::sdl::TextAlign AlignOf(engine::UIText::Align a) {
     return engine::sdl::TextAlign::Center;
 }
 
-// The texts below `root`, shown or hidden, that run out of their rectangles.
-std::vector<std::string> Overflowing(engine::sdl::Font& font, const SceneObject& root) {
+// Glyphs on the last line of a laid-out block.
+int GlyphsOnLastLine(const engine::sdl::TextBlock& block) {
+    const float lineHeight = block.height / float(block.lines);
+    return int(std::count_if(block.quads.begin(), block.quads.end(), [&](const engine::sdl::GlyphQuad& q) {
+        return int((q.y0 + q.y1) / 2 / lineHeight) >= block.lines - 1;
+    }));
+}
+
+// A last paragraph broken into lines by its box whose last line holds its last word
+// alone, or in a script without spaces no more than two characters.
+bool EndsWithALoneWord(engine::sdl::Font& font, const std::string& text, float size, float width, engine::sdl::TextAlign align) {
+    const std::string paragraph = text.substr(text.rfind('\n') + 1);
+    const auto block = font.Layout(paragraph, size, width, align);
+    if (block.lines <= 1) return false;
+    const std::vector<char32_t> letters = engine::utf8::Decode(paragraph);
+    const int lastWord = int(std::find(letters.rbegin(), letters.rend(), U' ') - letters.rbegin());
+    return GlyphsOnLastLine(block) <= (lastWord == int(letters.size()) ? 2 : lastWord);
+}
+
+// The texts below `root`, shown or hidden, that run out of their rectangles or
+// leave a word alone on their last line.
+std::vector<std::string> BadlySet(engine::sdl::Font& font, const SceneObject& root) {
     std::vector<std::string> found;
     for (const engine::UIText* text : root.GetComponentsInChildren<engine::UIText>(true)) {
         const auto* rt = text->Object().GetComponent<engine::RectTransform>();
         if (!rt || text->text.empty()) continue;
         const engine::Rect rect = rt->ScreenRect();
-        const auto block = font.Layout(text->text, text->fontSize * rt->ScreenScale().y, rect.width, AlignOf(text->align));
+        const float size = text->fontSize * rt->ScreenScale().y;
+        const auto block = font.Layout(text->text, size, rect.width, AlignOf(text->align));
         float left = 0, right = 0;
         for (const auto& q : block.quads) left = std::min(left, q.x0), right = std::max(right, q.x1);
-        if (left < -1 || right > rect.width + 1 || block.height > rect.height + 1)
-            found.push_back(text->Object().Path() + " \"" + text->text + "\"");
+        const std::string name = text->Object().Path() + " \"" + text->text + "\"";
+        if (left < -1 || right > rect.width + 1 || block.height > rect.height + 1) found.push_back("runs over: " + name);
+        if (EndsWithALoneWord(font, text->text, size, rect.width, AlignOf(text->align))) found.push_back("a word alone on the last line: " + name);
     }
     return found;
 }
@@ -70,7 +93,7 @@ TEST(TextFit, EveryMenuTextFitsItsRectangle) {
             run.Do("wait 1");
         }
         engine::sdl::Font font(engine::sdl::FontSettings::FromEnvironment());
-        for (const std::string& found : Overflowing(font, run.Menu())) ADD_FAILURE() << locale << ": " << found;
+        for (const std::string& found : BadlySet(font, run.Menu())) ADD_FAILURE() << locale << ": " << found;
     }
 }
 
@@ -84,6 +107,22 @@ TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
         run.Do("press Win_SetBG/Window/Button_Close\npress Win_Option/Window/Button_Close\nwait 1");
         run.Do("press Bottom_ButtonGroup/Item_ClearOutPoint\nwait 1\npress Bottom_ButtonGroup/Item_DestroyPlane\nwait 1");
         engine::sdl::Font font(engine::sdl::FontSettings::FromEnvironment());
-        for (const std::string& found : Overflowing(font, *run.World().Find("Canvas"))) ADD_FAILURE() << locale << ": " << found;
+        for (const std::string& found : BadlySet(font, *run.World().Find("Canvas"))) ADD_FAILURE() << locale << ": " << found;
+    }
+}
+
+TEST(TextFit, EveryStartUpTextFitsItsRectangle) {
+    if (!FontsInstalled()) GTEST_SKIP() << "fonts-dejavu-core or fonts-wqy-microhei missing";
+    for (const char* locale : kLocales) {
+        LocaleChoice choice(locale);
+        TempFolder data;
+        content::PlayOptions options;
+        options.session.dataDir = data.path.string();
+        options.session.scene = "StartScene";
+        std::ostringstream out;
+        content::ScriptedPlayer player(options, out);
+        player.Execute("frames 1");
+        engine::sdl::Font font(engine::sdl::FontSettings::FromEnvironment());
+        for (const std::string& found : BadlySet(font, *player.World().Find("Canvas"))) ADD_FAILURE() << locale << ": " << found;
     }
 }
