@@ -85,9 +85,7 @@ BoundedText ApkResources::Read(std::string_view path, std::size_t maxBytes) cons
         if (n == 0) break;
         got += std::size_t(n);
     }
-    if (got != stat.size)
-        return fail(fmt::format("holds {} bytes where the archive records {}", got > stat.size ? "more" : std::to_string(got),
-                                stat.size));
+    if (got != stat.size) return fail(fmt::format("does not hold the {} bytes the archive records", stat.size));
     text.resize(got);
     return {std::move(text), {}};
 }

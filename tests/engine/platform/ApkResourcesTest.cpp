@@ -91,6 +91,17 @@ TEST_F(ApkResourcesTest, StoredAndDeflatedAssetsReadBackWhole) {
               "\"" + apk.string() + "!assets/a/deflated.txt\": is 300000 bytes, more than the limit of 299999");
 }
 
+TEST_F(ApkResourcesTest, AnEntryWhoseBytesWereDamagedIsRefusedNamingIt) {
+    const std::string text(4000, 'a');
+    WriteZip(apk, {{"assets/levels/1.json", text, false}});
+    std::string bytes = FileText(apk);
+    bytes[bytes.find(text) + 100] = 'b';
+    std::ofstream(apk, std::ios::binary | std::ios::trunc) << bytes;
+    const engine::BoundedText read = ApkResources(apk).Read("levels/1.json", 1 << 20);
+    EXPECT_FALSE(read.text);
+    EXPECT_EQ(read.error.rfind("\"" + apk.string() + "!assets/levels/1.json\": cannot be read: ", 0), 0u) << read.error;
+}
+
 // Both kinds of source refuse the same paths, and say which file they meant.
 TEST_F(ApkResourcesTest, PathsThatLeaveTheDataAreRefusedByEverySource) {
     fs::create_directories(folder.path / "data" / "levels");
