@@ -55,7 +55,8 @@ std::string Usage() {
            "The window game starts with the start-up scene, or with the level when one is named.\n"
            "The data folder can also be set with SCREWPUZZLE_DATA_DIR. The window game logs to\n"
            "screwpuzzle.log there and shows only warnings on the terminal, all lines with --verbose.\n"
-           "A chosen level never lowers the saved one.\n";
+           "A chosen level never lowers the saved one. The game's own data (levels, strings) is\n"
+           "found by itself; SCREWPUZZLE_RESOURCES may name its folder, or an APK whose assets hold it.\n";
 }
 
 }  // namespace app
