@@ -56,6 +56,16 @@ engine::UISlider& Bar(World& w, SceneObject* parent, std::string name, ui::Place
     return slider;
 }
 
+SceneObject& SwitchRow(World& w, SceneObject& panel, const char* row, const std::string& label, float y,
+                       std::function<void()> turnOff, std::function<void()> turnOn) {
+    SceneObject& line = ui::Image(w, &panel, row, {.position = {0, y}, .size = {720, 130}}, "Texture/UI/Panel").Object();
+    ui::Text(w, &line, "Label", {.position = {-110, 0}, .size = {440, 100}}, label, 52, kInk).align = engine::UIText::Align::Left;
+    // The shown button is the state; pressing it turns the setting the other way.
+    ui::Button(w, &line, "Button_On", {.position = {230, 0}, .size = {200, 96}}, "", std::move(turnOff), "Texture/UI/Toggle-On");
+    ui::Button(w, &line, "Button_Off", {.position = {230, 0}, .size = {200, 96}}, "", std::move(turnOn), "Texture/UI/Toggle-Off");
+    return line;
+}
+
 }  // namespace menuui
 
 namespace {
@@ -138,15 +148,6 @@ void ButtonRows(World& w, SceneObject& root, menu::MainUI& m) {
     field.characterLimit = 6;
     field.placeholder = L("Menu_GoLevel");
     jump.Object().SetActive(false);
-}
-
-void SwitchRow(World& w, SceneObject& panel, const char* row, const std::string& label, float y,
-               std::function<void()> turnOff, std::function<void()> turnOn) {
-    SceneObject& line = ui::Image(w, &panel, row, {.position = {0, y}, .size = {720, 130}}, "Texture/UI/Panel").Object();
-    ui::Text(w, &line, "Label", {.position = {-110, 0}, .size = {440, 100}}, label, 52, kInk).align = engine::UIText::Align::Left;
-    // The shown button is the state; pressing it turns the setting the other way.
-    ui::Button(w, &line, "Button_On", {.position = {230, 0}, .size = {200, 96}}, "", std::move(turnOff), "Texture/UI/Toggle-On");
-    ui::Button(w, &line, "Button_Off", {.position = {230, 0}, .size = {200, 96}}, "", std::move(turnOn), "Texture/UI/Toggle-Off");
 }
 
 void OptionWindow(World& w, SceneObject& root, menu::MainUI& m) {

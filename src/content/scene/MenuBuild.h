@@ -5,7 +5,7 @@
 #include "content/scene/UiBuild.h"
 #include "engine/scene/World.h"
 
-// Shared pieces of the main menu's layout and the play screen's background window.
+// Shared pieces of the main menu's layout and the play screen's options and background windows.
 namespace content::menuui {
 
 inline constexpr engine::Color kInk{0.22f, 0.2f, 0.32f, 1};
@@ -26,6 +26,11 @@ engine::UIButton& IconButton(engine::World& w, engine::SceneObject* parent, std:
 // A slider that shows a value and takes no input: a track and its "Fill".
 engine::UISlider& Bar(engine::World& w, engine::SceneObject* parent, std::string name, ui::Place place,
                       engine::Color fill);
+
+// A switch row of an options window: its caption, and two toggles "Button_On" and
+// "Button_Off" in one place, one of them shown.
+engine::SceneObject& SwitchRow(engine::World& w, engine::SceneObject& panel, const char* row, const std::string& label,
+                               float y, std::function<void()> turnOff, std::function<void()> turnOn);
 
 // The content of the play screen's background window ("Win_SetBG"): the plain and
 // gradient swatches, choosing for the sprite object `background` (which carries BgCtrl).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/scene/Layout.h"
+#include "content/scene/MenuBuild.h"
 #include "content/scene/UiBuild.h"
 #include "effects/FireWorkTrigger.h"
 #include "effects/FpsShow.h"
@@ -19,9 +20,9 @@ using engine::SceneObject;
 using engine::World;
 
 namespace {
-constexpr engine::Color kInk{0.22f, 0.2f, 0.32f, 1};
+using menuui::kInk;
+using menuui::kWhite;
 constexpr engine::Color kBadge{0.91f, 0.2f, 0.25f, 1};
-constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kRule{0.85f, 0.45f, 0.35f, 1};
 
 std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
@@ -127,26 +128,16 @@ SceneObject& CloseButton(World& w, SceneObject& panel, engine::Vec2 size, std::f
         .Object();
 }
 
-// One switch row: a caption and two buttons in the same place, one of them shown.
-void SwitchRow(World& w, SceneObject& panel, const char* name, float y, std::function<void()> open,
-               std::function<void()> close) {
-    SceneObject& row = ui::Node(w, &panel, name, {.position = {0, y}, .size = {640, 130}});
-    ui::Text(w, &row, "Label", {{0, 0.5f}, {0, 0.5f}, {180, 0}, {340, 110}}, L(std::string("Option_") + name), 52,
-             kInk);
-    ui::Button(w, &row, "Button_On", {{1, 0.5f}, {1, 0.5f}, {-120, 0}, {220, 110}}, L("Option_On"), std::move(close));
-    ui::Button(w, &row, "Button_Off", {{1, 0.5f}, {1, 0.5f}, {-120, 0}, {220, 110}}, L("Option_Off"),
-               std::move(open), "Texture/UI/Button-Gray");
-}
-
 void OptionWindow(World& w, SceneObject& hud, playui::GameUI* g) {
-    const engine::Vec2 size{820, 900};
+    const engine::Vec2 size{860, 900};
     SceneObject& win = ui::Window(w, &hud, "Win_Option", size);
     SceneObject& panel = win.Require("Window");
     ui::Text(w, &panel, "Title", {.position = {0, 350}, .size = {700, 110}}, L("Option_Title"), 68, kInk);
     CloseButton(w, panel, size, [g] { g->CloseOptionWin(); });
-    SwitchRow(w, panel, "Music", 190, [g] { g->MusicOpen(); }, [g] { g->MusicClose(); });
-    SwitchRow(w, panel, "Sound", 40, [g] { g->SoundOpen(); }, [g] { g->SoundClose(); });
-    SwitchRow(w, panel, "Shake", -110, [g] { g->ShakeOpen(); }, [g] { g->ShakeClose(); });
+    // The same switches as the menu's options.
+    menuui::SwitchRow(w, panel, "Music", L("Option_Music"), 190, [g] { g->MusicClose(); }, [g] { g->MusicOpen(); });
+    menuui::SwitchRow(w, panel, "Sound", L("Option_Sound"), 40, [g] { g->SoundClose(); }, [g] { g->SoundOpen(); });
+    menuui::SwitchRow(w, panel, "Shake", L("Option_Shake"), -110, [g] { g->ShakeClose(); }, [g] { g->ShakeOpen(); });
     ui::Button(w, &panel, "Button_SetBG", {.position = {0, -300}, .size = {460, 130}}, L("Option_Background"),
                [g] { g->OpenSetBGWin(); }, "Texture/UI/Button-Blue");
     TipMark(w, &panel, {215, -255});  // on the corner of the background button
