@@ -25,7 +25,12 @@ namespace {
 
 constexpr int kTuneAttempts = 10;
 constexpr double kCloseEnough = 0.075;
-constexpr int kSolverCandidates = 3;
+constexpr int kSolverCandidates = 4;
+// Generator seeds of a level's tuning: a thousand a level, two hundred a pass,
+// the easier candidates from the hundredth of a pass on.
+constexpr uint64_t kSeedsPerPass = 200;
+constexpr uint64_t kEasierSeeds = 100;
+constexpr int kPasses = 1000 / int(kSeedsPerPass);
 
 std::string LevelPath(const Paths& p, int n) { return (fs::path(p.levels) / (std::to_string(n) + ".json")).string(); }
 std::string SolutionPath(const Paths& p, int n) { return (fs::path(p.solutions) / (std::to_string(n) + ".txt")).string(); }
@@ -131,8 +136,9 @@ namespace {
 // player, and proven by the solver.
 class Tuner {
 public:
-    Tuner(int n, const Paths& p, int s, std::optional<double> m)
-        : number(n), paths(p), seeds(s), target(TargetCasualRate(n)), missing(m) {}
+    Tuner(int n, const Paths& p, const TuneOptions& o)
+        : number(n), paths(p), seeds(o.seeds), target(TargetCasualRate(n)), missing(o.missing),
+          firstSeed(uint64_t(n) * 1000 + uint64_t(o.pass) * kSeedsPerPass) {}
 
     std::string Run() {
         if (missing) {
@@ -149,7 +155,7 @@ public:
         // The solver lost every close candidate: easier ones until it wins.
         int harder = candidates.empty() ? 0 : candidates.front().harder;
         for (int attempt = 0; attempt < kEasierAttempts; ++attempt)
-            if (auto c = Measure(uint64_t(number) * 1000 + 100 + uint64_t(attempt), --harder))
+            if (auto c = Measure(firstSeed + kEasierSeeds + uint64_t(attempt), --harder))
                 if (auto line = Store(*c)) return *line;
         return fmt::format("level {}: no {}candidate the solver wins often enough; left as it was", number,
                            missing ? "closer " : "");
@@ -163,7 +169,7 @@ private:
         std::vector<Candidate> candidates;
         int harder = 0;
         for (int attempt = 0; attempt < (number == 1 ? 1 : kTuneAttempts); ++attempt) {
-            auto c = Measure(uint64_t(number) * 1000 + uint64_t(attempt), harder);
+            auto c = Measure(firstSeed + uint64_t(attempt), harder);
             if (!c) {
                 harder += harder > 0 ? -1 : 1;
                 continue;
@@ -212,14 +218,17 @@ private:
     int seeds;
     double target;
     std::optional<double> missing;
+    uint64_t firstSeed;
     double shippedMiss = std::numeric_limits<double>::infinity();  // a full regeneration replaces every level
     ScratchFolder scratch;
     std::string file = (fs::path(scratch.Path()) / "level.json").string();
 };
 }  // namespace
 
-std::string TuneLevel(int number, const Paths& paths, int seeds, std::optional<double> missing) {
-    return Tuner(number, paths, seeds, missing).Run();
+std::string TuneLevel(int number, const Paths& paths, const TuneOptions& options) {
+    if (options.pass < 0 || options.pass >= kPasses)
+        throw std::invalid_argument(fmt::format("tuning pass {} is not one of 0 to {}", options.pass, kPasses - 1));
+    return Tuner(number, paths, options).Run();
 }
 
 std::vector<LevelStats> WriteReport(const Paths& paths, int seeds, int jobs) {

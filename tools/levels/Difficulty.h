@@ -33,13 +33,19 @@ Paths DefaultPaths();
 // Writes a level file, prepared for play (built and stepped once first).
 void WritePrepared(content::LevelData level, const std::string& path);
 
+struct TuneOptions {
+    int seeds = 20;  // game seeds each candidate is played on
+    // A share (0.1 for ten points): only a shipped level whose casual rate is
+    // further than that from its target is tuned, and it is replaced only by a
+    // proven candidate closer to the target. None: every level is remade.
+    std::optional<double> missing;
+    int pass = 0;  // 0 to 4: each pass draws its candidates from other generator seeds
+};
+
 // Generates level `number` from the profile curve, searching seeds and
 // difficulty shifts for the casual target, proves it with the solver, and
 // writes the level file and its winning script. Returns a line for the log.
-// With `missing` (a share, 0.1 for ten points) only a shipped level whose
-// casual rate is further than that from its target is tuned, and it is
-// replaced only by a proven candidate closer to the target.
-std::string TuneLevel(int number, const Paths& paths, int seeds, std::optional<double> missing = std::nullopt);
+std::string TuneLevel(int number, const Paths& paths, const TuneOptions& options);
 
 // Plays every shipped level on `seeds` seeds with both players, in parallel,
 // and writes docs/levels-report.md, the chart and a preview of each level.

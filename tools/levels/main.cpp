@@ -6,7 +6,8 @@
 //   casual FILE LEVEL SEED           plays the level as a hurried player would
 //   solve FILE LEVEL SEED [SCRIPT]   searches for a win; writes its script
 //   tune FIRST LAST                  regenerates shipped levels to the difficulty curve
-//                                    (--missing P: only those further than P points off it)
+//                                    (--missing P: only those further than P points off it;
+//                                    --pass N: candidates from other generator seeds)
 //   report                           plays every shipped level; writes docs/levels-report.md
 #include <iostream>
 #include <map>
@@ -32,6 +33,7 @@ int Usage() {
                  "                          [--cover F] FILE\n"
                  "       screwpuzzle-levels casual|solve FILE LEVEL SEED [SCRIPT]\n"
                  "       screwpuzzle-levels tune FIRST LAST [--seeds N] [--jobs N] [--missing POINTS]\n"
+                 "                          [--pass N]\n"
                  "       screwpuzzle-levels report [--seeds N] [--jobs N]\n";
     return 2;
 }
@@ -150,13 +152,12 @@ int PlayOne(const std::string& command, const Arguments& a) {
 int Tune(const Arguments& a) {
     if (a.positional.size() != 2) return Usage();
     const int first = std::stoi(a.positional[0]), last = std::stoi(a.positional[1]);
-    const int seeds = a.Get("seeds", 20);
-    std::optional<double> missing;
-    if (a.options.count("missing")) missing = a.Get("missing", 0.0f) / 100.0;
+    levels::TuneOptions options{.seeds = a.Get("seeds", 20), .pass = a.Get("pass", 0)};
+    if (a.options.count("missing")) options.missing = a.Get("missing", 0.0f) / 100.0;
     const levels::Paths paths = levels::DefaultPaths();
     const auto lines = levels::RunInWorkers(
         std::size_t(last - first + 1), a.Get("jobs", levels::DefaultJobs()),
-        [&](std::size_t i) { return levels::TuneLevel(first + int(i), paths, seeds, missing); }, "tune");
+        [&](std::size_t i) { return levels::TuneLevel(first + int(i), paths, options); }, "tune");
     for (const auto& line : lines) std::cout << line << "\n";
     return 0;
 }

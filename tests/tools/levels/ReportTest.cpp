@@ -59,7 +59,7 @@ TEST(Tune, KeepsALevelCloseToItsTarget) {
     levels::WritePrepared(levels::Generate(3, {.groups = 3, .holes = 12, .colorNum = 3}), file.string());
     const std::string before = Read(file);
 
-    const std::string line = levels::TuneLevel(2, paths, 2, 0.1);
+    const std::string line = levels::TuneLevel(2, paths, {.seeds = 2, .missing = 0.1});
     EXPECT_NE(line.find("kept"), std::string::npos) << line;
     EXPECT_EQ(Read(file), before);
     EXPECT_FALSE(fs::exists(fs::path(paths.solutions) / "2.txt"));
