@@ -37,6 +37,7 @@ TEST(SignIn, CollectingGrantsTheCardAndTheNextOneWaitsForTheNextDate) {
     EXPECT_EQ(run.Global().nowSignInDay, 1);
     EXPECT_TRUE(run.Get<menu::PrizeData>(Card(1)).isGet);
     EXPECT_EQ(run.Get<engine::UIText>("Win_Massage/Text").text, "Get Seccess!");
+    EXPECT_EQ(run.Windows(), json::array({"Win_SignIn", "Win_Massage"})) << "one message, listed once";
     EXPECT_FALSE(GetEnabled(run));
 
     run.Press(Card(2));
