@@ -92,9 +92,6 @@ bool IsSimplifiedChinese(std::string tag) {
     return true;
 }
 
-}  // namespace
-
-namespace {
 // The shipped table is about 20 KB.
 constexpr JsonLimits kStringFileLimits{.maxBytes = 4 * 1024 * 1024, .maxDepth = 8};
 
