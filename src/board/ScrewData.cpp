@@ -32,6 +32,10 @@ void ScrewData::OnContactBegin(SceneObject&) { RefreshContactSample(); }
 void ScrewData::OnContactEnd(SceneObject&) { RefreshContactSample(); }
 
 void ScrewData::RefreshContactSample() {
+    // A screw in many contacts hears of all of them in one dispatch: one look suffices.
+    const uint64_t dispatch = GetWorld().Physics().DispatchNumber();
+    if (dispatch == sampledInDispatch) return;
+    sampledInDispatch = dispatch;
     allColliderObj.clear();
     const engine::Vec3 p = Object().Position();
     for (auto* c : GetWorld().Physics().OverlapCircle(p.XY(), kSampleRadius)) allColliderObj.push_back(c->Object().Ref());

@@ -48,6 +48,8 @@ private:
     void CheckGameLose();
     engine::SceneObject* FrontTarget();  // drops targets that no longer exist
     void PopFrontTarget();
+
+    uint64_t sampledInDispatch = 0;  // the contact dispatch whose overlaps allColliderObj holds
 };
 
 // Whether an object's name contains a marker ("Plane", "Box", "OutPoint", "Base").

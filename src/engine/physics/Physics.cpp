@@ -412,6 +412,7 @@ void PhysicsWorld::RecordContact(b2Contact* contact, bool begin) {
 }
 
 void PhysicsWorld::DispatchContacts() {
+    ++dispatches;
     auto pending = std::move(events);
     events.clear();
     for (auto& e : pending) {

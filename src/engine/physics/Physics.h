@@ -153,6 +153,9 @@ public:
     // One fixed step; contact changes are recorded and delivered by DispatchContacts.
     void Step(float dt);
     void DispatchContacts();
+    // Counts the dispatches begun. The simulation stands still while one runs, so
+    // what a handler finds overlapping it stays the same until the next.
+    uint64_t DispatchNumber() const { return dispatches; }
 
     // The shape under a point: the one whose object lies nearest the camera (lowest world z),
     // so a screw wins over the plane it pins and a higher layer's plane over a lower one's.
@@ -197,6 +200,7 @@ private:
     std::vector<ContactEvent> events;
     std::vector<Rigidbody2D*> moving;  // kept between frames to spare the allocation
     uint64_t nextSequence = 1;
+    uint64_t dispatches = 0;
 
     // Most of the scene stands still from frame to frame. The sync key grows whenever
     // something a shape or joint depends on may have changed (the scene's hierarchy,
