@@ -10,6 +10,7 @@
 
 #include "PlayHarness.h"
 #include "content/play/BoardState.h"
+#include "content/scene/LevelLibrary.h"
 #include "engine/io/Log.h"
 
 namespace {
@@ -88,4 +89,22 @@ TEST(LevelFiles, ScriptedPlayOfALevelThatCannotBeLoadedExitsWithTheCause) {
         EXPECT_THAT(err.str(), testing::AllOf(testing::HasSubstr(file.path), testing::HasSubstr(file.cause)));
         EXPECT_EQ(out.str(), "") << "no empty board printed";
     }
+}
+
+// A level is parsed once while its file stays the same; a file rewritten between
+// plays (the level tools tune levels in place) is played as it is now.
+TEST(LevelFiles, ALevelRewrittenBetweenPlaysIsReadAsItIsNow) {
+    TempFolder folder;
+    const std::string shipped = std::string(SCREW_TEST_DIR) + "/../data/levels/";
+    const std::string path = folder.File("level.json");
+    content::LevelLibrary levels(folder.path.string());
+    levels.SetOverride(2, path);
+    const auto holes = [&] { return content::HoleCount(levels.Load(2)); };
+    std::filesystem::copy_file(shipped + "1.json", path);
+    const int first = holes();
+    EXPECT_EQ(holes(), first) << "the same file again";
+    std::filesystem::copy_file(shipped + "99.json", path, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_NE(holes(), first);
+    std::ofstream(path) << R"({"colorNum": 0, "groups": []})";
+    EXPECT_THROW(levels.Load(2), content::LevelError) << "a broken rewrite is refused, not served from before";
 }

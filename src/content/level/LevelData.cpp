@@ -310,12 +310,14 @@ LevelData ParseLevel(std::string_view jsonText, const std::string& fileName) {
     return level;
 }
 
-LevelData LoadLevelFile(const std::string& path) {
+std::string ReadLevelFile(const std::string& path) {
     // A regular file of bounded size only: a device or a FIFO could never end or block.
     engine::BoundedText file = engine::ReadBoundedFile(path, kMaxLevelFileBytes);
     if (!file.text) throw LevelError(file.error);
-    return ParseLevel(*file.text, path);
+    return std::move(*file.text);
 }
+
+LevelData LoadLevelFile(const std::string& path) { return ParseLevel(ReadLevelFile(path), path); }
 
 std::string SerializeLevel(const LevelData& level) {
     std::vector<std::string> groups;

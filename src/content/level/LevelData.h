@@ -68,6 +68,8 @@ public:
 
 // Parses and checks a level document; fileName only labels the messages.
 LevelData ParseLevel(std::string_view jsonText, const std::string& fileName);
+// The text of a level file, refused when it is no regular file or too large.
+std::string ReadLevelFile(const std::string& path);
 LevelData LoadLevelFile(const std::string& path);
 
 // Two-space indented JSON in a fixed member order; parsing it gives back an

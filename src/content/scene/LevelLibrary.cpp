@@ -23,22 +23,28 @@ std::string LevelLibrary::PathOf(int level) const {
 }
 
 namespace {
-LevelData ReadLevel(const engine::ResourceSource& source, const std::string& entry, int level) {
+std::string ReadEntry(const engine::ResourceSource& source, const std::string& entry, int level) {
     const std::string name = source.NameOf(entry);
     // The data simply has no such level; a file that is there says why it cannot be read.
     if (!source.Contains(entry)) throw LevelError(name + ": level " + std::to_string(level) + " does not exist");
     engine::BoundedText file = source.Read(entry, kMaxLevelFileBytes);
     if (!file.text) throw LevelError(file.error);
-    return ParseLevel(*file.text, name);
+    return std::move(*file.text);
 }
 }  // namespace
 
 LevelData LevelLibrary::Load(int level) const {
     const std::string path = PathOf(level);
-    LevelData data = overrides.contains(level) ? LoadLevelFile(path) : ReadLevel(*source, EntryOf(level), level);
-    if (!data.prepared)
+    std::string text = overrides.contains(level) ? ReadLevelFile(path) : ReadEntry(*source, EntryOf(level), level);
+    // A level played again (a restart, the level tools' many plays) is read again,
+    // and parsed again only when its text has changed.
+    if (!last || last->path != path || last->text != text) {
+        LevelData data = ParseLevel(text, path);
+        last = Parsed{path, std::move(text), std::move(data)};
+    }
+    if (!last->data.prepared)
         throw LevelError(path + ": not prepared for play; run: screwpuzzle-levels prepare " + path);
-    return data;
+    return last->data;
 }
 
 namespace {

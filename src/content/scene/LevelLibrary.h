@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/level/LevelData.h"
@@ -29,12 +30,20 @@ public:
     void SetLastError(std::string message) { lastError = std::move(message); }
 
 private:
+    // The level read last, by its file and the text it had then.
+    struct Parsed {
+        std::string path;
+        std::string text;
+        LevelData data;
+    };
+
     std::string EntryOf(int level) const;
 
     std::shared_ptr<const engine::ResourceSource> source;
     std::string folder;
     std::map<int, std::string> overrides;
     std::string lastError;
+    mutable std::optional<Parsed> last;
 };
 
 // Builds the level tree of a level's data and prepares it as stored levels are.
