@@ -65,6 +65,7 @@ private:
     bool created = false;
     bool started = false;
     bool takesFrameSteps = true;
+    bool isAnimator = false;  // set from the class it was made as, sparing a cast per component
     // Whether the object is in the scene and active, as of the world's hierarchy version.
     bool activeInScene = false;
     SceneObject* owner = nullptr;

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Animator;
 class Component;
 class World;
 
@@ -175,6 +176,7 @@ T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     component->takesFrameSteps = Component::HasFrameStep<T>();
+    component->isAnimator = std::is_base_of_v<Animator, T>;
     T& ref = *component;
     AttachComponent(std::move(component));
     return ref;

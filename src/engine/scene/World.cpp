@@ -35,7 +35,7 @@ void World::Adopt(Component& component, SceneObject& /*object*/) {
     component.creationOrder = nextOrder++;
     components.push_back(&component);
     if (component.takesFrameSteps) stepped.push_back(&component);
-    if (auto* a = dynamic_cast<Animator*>(&component)) animators.push_back(a);
+    if (component.isAnimator) animators.push_back(static_cast<Animator*>(&component));
     ++hierarchyVersion;
     if (!buildStack.empty()) {
         buildStack.back().components.push_back(&component);
