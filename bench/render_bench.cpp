@@ -3,17 +3,14 @@
 // screws fly and boxes close; only the drawing is timed.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "BoardPlay.h"
 #include "ShippedLevels.h"
+#include "Timing.h"
 #include "content/art/ArtLibrary.h"
 #include "engine/physics/Physics.h"
 #include "engine/sdl/OffscreenRenderer.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
 // Plane bodies that hang free: turning, so drawn at a new angle.
 int SwingingPlates(engine::World& world) {
     int n = 0;
@@ -45,7 +42,7 @@ void BM_SoftwareFrameInPlayOfLargestLevel(benchmark::State& state) {
         renderer.Render(session->World());  // the level's first frame draws every picture once
     };
     begin();
-    std::vector<double> millis, cpuMillis;
+    bench::FrameTimes times;
     long flying = 0, swinging = 0, closing = 0;
     int boards = 1, idle = 0;
     for (auto _ : state) {
@@ -64,25 +61,16 @@ void BM_SoftwareFrameInPlayOfLargestLevel(benchmark::State& state) {
         flying += player->InFlight();
         swinging += SwingingPlates(session->World());
         closing += ClosingBoxes(session->World());
-        const auto start = Clock::now();
-        const double cpuStart = bench::ThreadSeconds();
-        renderer.Render(session->World());
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        millis.push_back(seconds * 1e3);
-        cpuMillis.push_back((bench::ThreadSeconds() - cpuStart) * 1e3);
+        state.SetIterationTime(times.Time([&] { renderer.Render(session->World()); }));
     }
-    const double frames = double(millis.size());
+    const double frames = double(times.Frames());
     state.counters["level"] = level;
     state.counters["screws"] = double(player->Ctrl().AllScrews().size());
     state.counters["in_flight_mean"] = double(flying) / frames;
     state.counters["swinging_mean"] = double(swinging) / frames;
     state.counters["closing_frames"] = double(closing);
     state.counters["boards"] = boards;
-    state.counters["p50_ms"] = bench::Percentile(millis, 0.5);
-    state.counters["p90_ms"] = bench::Percentile(millis, 0.9);
-    state.counters["cpu_p50_ms"] = bench::Percentile(cpuMillis, 0.5);
-    state.counters["cpu_p90_ms"] = bench::Percentile(cpuMillis, 0.9);
+    times.Report(state);
     if (flying == 0 || swinging == 0 || closing == 0)
         state.SkipWithError("the timed frames showed no flying screw, swinging plate or closing box");
 }

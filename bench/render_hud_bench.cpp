@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "Timing.h"
 #include "board/GameCtrl.h"
 #include "content/art/ArtLibrary.h"
 #include "content/level/LevelData.h"
@@ -74,7 +75,9 @@ void BM_SoftwareFrameOfHudWithWindowOpen(benchmark::State& state) {
     if (auto fault = scene.Fault(); !fault.empty()) return state.SkipWithError(fault.c_str());
     engine::sdl::OffscreenRenderer renderer(540, 960, {std::make_shared<content::ArtLibrary>()});
     renderer.Render(scene.World());  // pictures drawn once, as the first frame of a level does
-    for (auto _ : state) renderer.Render(scene.World());
+    bench::FrameTimes times;
+    for (auto _ : state) state.SetIterationTime(times.Time([&] { renderer.Render(scene.World()); }));
+    times.Report(state);
     scene.Count(state);
 }
 
@@ -85,18 +88,21 @@ void BM_SoftwareFrameOfHudWhileWindowOpens(benchmark::State& state) {
     engine::sdl::OffscreenRenderer renderer(540, 960, {std::make_shared<content::ArtLibrary>()});
     renderer.Render(scene.World());
     int frames = 0, openingFrames = 0;
+    bench::FrameTimes times;
     for (auto _ : state) {
         if (frames++ % 12 == 0) opening->Restart();
         scene.World().Step();
         openingFrames += opening->IsPlaying();
-        renderer.Render(scene.World());
+        state.SetIterationTime(times.Time([&] { renderer.Render(scene.World()); }));
     }
+    times.Report(state);
     if (openingFrames * 2 < frames) state.SkipWithError("the window was at rest in most frames");
     state.counters["opening_share"] = double(openingFrames) / double(frames);
     scene.Count(state);
 }
 }  // namespace
 
-BENCHMARK(BM_SoftwareFrameOfHudWithWindowOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SoftwareFrameOfHudWhileWindowOpens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Only the drawing is timed; the spread of the frames is in the counters.
+BENCHMARK(BM_SoftwareFrameOfHudWithWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_SoftwareFrameOfHudWhileWindowOpens)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK_MAIN();

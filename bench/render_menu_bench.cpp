@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "Timing.h"
 #include "content/art/ArtLibrary.h"
 #include "content/play/GameSession.h"
 #include "engine/io/Log.h"
@@ -84,15 +85,17 @@ void BM_SoftwareMenuWindowOpenAndFirstFrame(benchmark::State& state) {
     if (!window.ActiveSelf() || !opening || !opening->IsPlaying())
         return state.SkipWithError("the window did not open with its animation");
     int shownOpening = 0;
+    bench::FrameTimes times;
     for (auto _ : state) {
-        state.PauseTiming();
         (scene.Menu().*c.close)();
         for (int i = 0; i < 3; ++i) scene.Frame();
-        state.ResumeTiming();
-        (scene.Menu().*c.open)();
-        scene.Frame();
+        state.SetIterationTime(times.Time([&] {
+            (scene.Menu().*c.open)();
+            scene.Frame();
+        }));
         shownOpening += window.ActiveSelf() && opening->IsPlaying();
     }
+    times.Report(state);
     if (shownOpening != int(state.iterations())) state.SkipWithError("a frame did not show the window opening");
     state.counters["cold_ms"] = coldMs;
     state.counters["ui_graphics"] = double(window.GetComponentsInChildren<engine::Graphic>(false).size());
@@ -123,6 +126,6 @@ void BM_SoftwareAlbumScrollFrame(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_SoftwareMenuWindowOpenAndFirstFrame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareMenuWindowOpenAndFirstFrame)->DenseRange(0, 7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareAlbumScrollFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -304,71 +304,173 @@ inline uint32_t SampleBetween(const uint8_t* p, size_t stride, int32_t fu, int32
 }
 }  // namespace
 
-TurnSource::TurnSource(const Image& pixels, int l, int t) : left(l), top(t), width(pixels.width), height(pixels.height) {
-    const int pw = width + 2, ph = height + 2;
-    padded.assign(size_t(pw) * size_t(ph) * 4, 0);
-    for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.Pixel(0, y), size_t(width) * 4, &padded[(size_t(y + 1) * size_t(pw) + 1) * 4]);
+namespace {
+// The coverage between four neighbours of a shadow's alpha plane, as SampleBetween
+// weighs it.
+inline uint32_t ShadeBetween(const uint8_t* p, size_t stride, int32_t fu, int32_t fv) {
+    const int32_t a0 = p[0], a1 = p[1], a2 = p[stride], a3 = p[stride + 1];
+    if (a0 == a1 && a0 == a2 && a0 == a3) return uint32_t(a0);
+    const int32_t total = (((256 - fu) * (256 - fv) * a0) >> 8) + ((fu * (256 - fv) * a1) >> 8) +
+                          (((256 - fu) * fv * a2) >> 8) + ((fu * fv * a3) >> 8);
+    return total < 128 ? 0 : uint32_t((total + 128) >> 8);
 }
 
-int TurnSource::MostTurnedSide() const {
-    // The turned box is w |cos| + h |sin| across, at most the diagonal; one more pixel
-    // on either side for the rounding out to whole pixels.
-    return int(std::ceil(std::hypot(double(width), double(height)))) + 2;
+// The pixel over a black shadow of this coverage, as one pixel: drawn, it gives what
+// drawing the shadow and then the pixel gives.
+inline uint32_t OverShade(uint32_t pixel, uint32_t shade) {
+    const uint32_t a = pixel >> 24;
+    if (shade == 0 || a == 255) return pixel;
+    if (a == 0) return shade << 24;
+    const uint32_t total = a * 255 + shade * (255 - a);  // the coverage of both, times 255
+    auto channel = [&](int shift) { return ((pixel >> shift & 255) * a * 255 + total / 2) / total; };
+    return (total + 127) / 255 << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
-TurnedPlace TurnSource::Place(double degrees) const {
-    const float c = float(std::cos(degrees * kDegToRad)), s = float(std::sin(degrees * kDegToRad));
-    // Bounds of the turned picture around the origin (y down: clockwise is (c, -s; s, c)).
-    const float x0 = float(left), y0 = float(top), x1 = x0 + float(width), y1 = y0 + float(height);
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
-        const float tx = c * x - s * y, ty = s * x + c * y;
-        minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
-    }
-    const int l = int(std::floor(minX)), t = int(std::floor(minY));
-    return {l, t, int(std::ceil(maxX)) - l, int(std::ceil(maxY)) - t, c, s};
-}
+// Where a row of screen pixels samples a padded plane of w x h pixels (the border
+// included): positions in 16.16 fixed point, and the pixels whose four neighbours
+// all lie in it.
+struct SampleLine {
+    int32_t u = 0, v = 0, du = 0, dv = 0;
+    int from = 0, to = 0;
 
-void TurnSource::Write(const TurnedPlace& place, uint32_t* pixels, int pitch) const {
-    const float c = place.cosine, s = place.sine;
-    const float x0 = float(left), y0 = float(top);
-    const int pw = width + 2, ph = height + 2;
-    const auto stride = size_t(pw) * 4;
-    for (int y = 0; y < place.height; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
-        // The padded source point under this row's first pixel centre, turned back; it
-        // then moves by (c, -s) a pixel. Samples need 0 <= u < pw - 1 and 0 <= v < ph - 1.
-        const float qx = float(place.left) + 0.5f, qy = float(place.top + y) + 0.5f;
-        const float u0 = c * qx + s * qy - x0 + 0.5f, v0 = -s * qx + c * qy - y0 + 0.5f;
-        float first = 0, last = float(place.width);
+    SampleLine(float u0, float v0, float c, float s, int w, int h, int count) {
+        float first = 0, last = float(count);
         auto clip = [&](float start, float step, float limit) {
             // start + step * x within [0, limit)
             if (std::fabs(step) < 1e-9f) {
                 if (start < 0 || start >= limit) last = -1;
                 return;
             }
-            float a = -start / step, b = (limit - start) / step;
-            if (a > b) std::swap(a, b);
-            first = std::max(first, a);
-            last = std::min(last, b);
+            float lo = -start / step, hi = (limit - start) / step;
+            if (lo > hi) std::swap(lo, hi);
+            first = std::max(first, lo);
+            last = std::min(last, hi);
         };
-        clip(u0, c, float(pw - 1) - 1e-3f);
-        clip(v0, -s, float(ph - 1) - 1e-3f);
-        const int fromX = std::clamp(int(std::ceil(first)), 0, place.width);
-        const int toX = std::clamp(int(std::floor(last)) + 1, fromX, place.width);
-        std::fill(row, row + fromX, 0u);
-        std::fill(row + toX, row + place.width, 0u);
-        // Positions in 16.16 fixed point, weights in 8 bits: whole numbers keep the
-        // turn of a large plate within a small part of a frame.
-        int32_t u = Fixed(u0 + c * float(fromX)), v = Fixed(v0 - s * float(fromX));
-        const int32_t du = Fixed(c), dv = Fixed(-s);
-        for (int x = fromX; x < toX; ++x, u += du, v += dv) {
-            const int iu = u >> 16, iv = v >> 16;
-            row[x] = iu < 0 || iv < 0 || iu >= pw - 1 || iv >= ph - 1
-                         ? 0
-                         : SampleBetween(&padded[size_t(iv) * stride + size_t(iu) * 4], stride, (u >> 8) & 255,
-                                         (v >> 8) & 255);
+        clip(u0, c, float(w - 1) - 1e-3f);
+        clip(v0, -s, float(h - 1) - 1e-3f);
+        from = std::clamp(int(std::ceil(first)), 0, count);
+        to = std::clamp(int(std::floor(last)) + 1, from, count);
+        u = Fixed(u0), v = Fixed(v0), du = Fixed(c), dv = Fixed(-s);
+    }
+};
+
+// The picture's RGBA, or its alpha alone, with a clear border of one pixel.
+template <class Box>
+std::vector<uint8_t> Padded(const uint8_t* rgba, const Box& box, bool alphaOnly) {
+    const size_t w = size_t(box.width), pw = w + 2, channels = alphaOnly ? 1 : 4;
+    std::vector<uint8_t> out(pw * size_t(box.height + 2) * channels, 0);
+    for (size_t y = 0; y < size_t(box.height); ++y) {
+        const uint8_t* from = rgba + y * w * 4;
+        uint8_t* to = &out[((y + 1) * pw + 1) * channels];
+        if (!alphaOnly) {
+            std::copy_n(from, w * 4, to);
+            continue;
+        }
+        for (size_t x = 0; x < w; ++x) to[x] = from[4 * x + 3];
+    }
+    return out;
+}
+
+template <class Box>
+std::pair<Vec2, Vec2> TurnedBounds(const Box& box, float c, float s) {
+    // y down: clockwise is (c, -s; s, c).
+    const float x0 = float(box.left), y0 = float(box.top), x1 = x0 + float(box.width), y1 = y0 + float(box.height);
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
+        const float tx = c * x - s * y, ty = s * x + c * y;
+        lo = {std::min(lo.x, tx), std::min(lo.y, ty)};
+        hi = {std::max(hi.x, tx), std::max(hi.y, ty)};
+    }
+    return {lo, hi};
+}
+}  // namespace
+
+TurnSource::TurnSource(const Image& pixels, int left, int top)
+    : picture{left, top, pixels.width, pixels.height}, padded(Padded(pixels.rgba.data(), picture, false)) {}
+
+void TurnSource::AddShadow(const Image& coverage, int left, int top, int shadowDrop) {
+    shade = {left, top, coverage.width, coverage.height};
+    drop = shadowDrop;
+    paddedShade = Padded(coverage.rgba.data(), shade, true);
+}
+
+int TurnSource::MostTurnedSide() const {
+    // A turned box is w |cos| + h |sin| across, at most its diagonal; one more pixel
+    // on either side for the rounding out to whole pixels, and the shadow's reach.
+    auto diagonal = [](const Box& b) { return std::hypot(double(b.width), double(b.height)); };
+    const double shadowReach = paddedShade.empty() ? 0 : std::abs(drop) + diagonal(shade) - diagonal(picture);
+    return int(std::ceil(diagonal(picture) + std::max(0.0, shadowReach))) + 2;
+}
+
+TurnedPlace TurnSource::Place(double degrees) const {
+    const float c = float(std::cos(degrees * kDegToRad)), s = float(std::sin(degrees * kDegToRad));
+    auto [lo, hi] = TurnedBounds(picture, c, s);
+    if (!paddedShade.empty()) {
+        const auto [shadeLo, shadeHi] = TurnedBounds(shade, c, s);
+        lo = {std::min(lo.x, shadeLo.x), std::min(lo.y, shadeLo.y + float(drop))};
+        hi = {std::max(hi.x, shadeHi.x), std::max(hi.y, shadeHi.y + float(drop))};
+    }
+    const int l = int(std::floor(lo.x)), t = int(std::floor(lo.y));
+    return {l, t, int(std::ceil(hi.x)) - l, int(std::ceil(hi.y)) - t, c, s};
+}
+
+void TurnSource::WriteUnturned(const TurnedPlace& place, uint32_t* pixels, int pitch) const {
+    const auto pw = size_t(picture.width) + 2, sw = size_t(shade.width) + 2;
+    for (int y = 0; y < place.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
+        std::fill(row, row + place.width, 0u);
+        if (const int py = place.top + y - picture.top; py >= 0 && py < picture.height) {
+            const uint8_t* from = &padded[(size_t(py + 1) * pw + 1) * 4];
+            uint32_t* to = row + (picture.left - place.left);
+            for (int x = 0; x < picture.width; ++x, from += 4)
+                to[x] = from[3] == 0 ? 0 : Argb(from[0], from[1], from[2], from[3]);
+        }
+        if (paddedShade.empty()) continue;
+        if (const int sy = place.top + y - drop - shade.top; sy >= 0 && sy < shade.height) {
+            const uint8_t* from = &paddedShade[size_t(sy + 1) * sw + 1];
+            uint32_t* to = row + (shade.left - place.left);
+            for (int x = 0; x < shade.width; ++x) to[x] = OverShade(to[x], from[x]);
+        }
+    }
+}
+
+void TurnSource::Write(const TurnedPlace& place, uint32_t* pixels, int pitch) const {
+    const float c = place.cosine, s = place.sine;
+    if (c == 1 && s == 0) return WriteUnturned(place, pixels, pitch);
+    const int pw = picture.width + 2, ph = picture.height + 2, sw = shade.width + 2, sh = shade.height + 2;
+    const auto stride = size_t(pw) * 4, shadeStride = size_t(sw);
+    const bool shaded = !paddedShade.empty();
+    // The padded plane's point under a screen pixel centre, turned back; along a row
+    // it then moves by (c, -s) a pixel.
+    auto lineFor = [&](const Box& box, int w, int h, float screenY) {
+        const float qx = float(place.left) + 0.5f, qy = screenY + 0.5f;
+        return SampleLine(c * qx + s * qy - float(box.left) + 0.5f, -s * qx + c * qy - float(box.top) + 0.5f, c, s, w,
+                          h, place.width);
+    };
+    for (int y = 0; y < place.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
+        // Weights in 8 bits: whole numbers keep the turn of a large plate within a
+        // small part of a frame.
+        SampleLine line = lineFor(picture, pw, ph, float(place.top + y));
+        std::fill(row, row + line.from, 0u);
+        std::fill(row + line.to, row + place.width, 0u);
+        line.u += line.du * line.from, line.v += line.dv * line.from;
+        for (int x = line.from; x < line.to; ++x, line.u += line.du, line.v += line.dv) {
+            const int iu = line.u >> 16, iv = line.v >> 16;
+            row[x] = unsigned(iu) < unsigned(pw - 1) && unsigned(iv) < unsigned(ph - 1)
+                         ? SampleBetween(&padded[size_t(iv) * stride + size_t(iu) * 4], stride, (line.u >> 8) & 255,
+                                         (line.v >> 8) & 255)
+                         : 0;
+        }
+        if (!shaded) continue;
+        // The shadow shows only where the picture does not cover the pixel.
+        SampleLine under = lineFor(shade, sw, sh, float(place.top + y - drop));
+        under.u += under.du * under.from, under.v += under.dv * under.from;
+        for (int x = under.from; x < under.to; ++x, under.u += under.du, under.v += under.dv) {
+            const int iu = under.u >> 16, iv = under.v >> 16;
+            if (row[x] >> 24 == 255 || unsigned(iu) >= unsigned(sw - 1) || unsigned(iv) >= unsigned(sh - 1)) continue;
+            row[x] = OverShade(row[x], ShadeBetween(&paddedShade[size_t(iv) * shadeStride + size_t(iu)], shadeStride,
+                                                    (under.u >> 8) & 255, (under.v >> 8) & 255));
         }
     }
 }

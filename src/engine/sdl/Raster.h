@@ -60,26 +60,40 @@ struct TurnedPlace {
     float cosine = 1, sine = 0;
 };
 
-// A raster made ready to be turned frame after frame: its pixels with a clear border
-// of one pixel, so that sampling needs no bounds checks.
+// A raster made ready to be drawn at any angle, frame after frame: its pixels with a
+// clear border of one pixel, so that sampling needs no bounds checks, and perhaps
+// the soft shadow it casts. The picture and its shadow come out as one: a single
+// copy to the screen, and no shadow blended where the picture covers it.
 class TurnSource {
 public:
     TurnSource() = default;
     // The picture whose top left lies `left`, `top` pixels from the sprite's origin.
     TurnSource(const Image& pixels, int left, int top);
-    // The most pixels across that the raster covers at any angle, either way.
+    // A black shadow of this coverage (its alpha), placed like the picture and drawn
+    // `drop` screen pixels below it whatever the angle.
+    void AddShadow(const Image& coverage, int left, int top, int drop);
+    // The most pixels across that the picture and its shadow cover at any angle, either way.
     int MostTurnedSide() const;
 
-    // The raster turned clockwise on the screen by `degrees` about the sprite's origin.
+    // The picture turned clockwise on the screen by `degrees` about the sprite's origin.
     TurnedPlace Place(double degrees) const;
-    // Its pixels, sampled bilinearly with alpha weighting (no dark fringes), as 32-bit
-    // ARGB (the layout of the renderer's textures) written straight into a texture's
-    // memory: every pixel of the place, rows `pitch` bytes apart.
+    // Its pixels, sampled bilinearly with alpha weighting (no dark fringes), over the
+    // shadow, as 32-bit ARGB (the layout of the renderer's textures) written straight
+    // into a texture's memory: every pixel of the place, rows `pitch` bytes apart. At
+    // no turn the pixels come out exactly as they are.
     void Write(const TurnedPlace& place, uint32_t* pixels, int pitch) const;
 
 private:
-    std::vector<uint8_t> padded;  // RGBA rows of width + 2 pixels, height + 2 rows
-    int left = 0, top = 0, width = 0, height = 0;
+    struct Box {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    // Write at no turn: a copy, each pixel over its shadow.
+    void WriteUnturned(const TurnedPlace& place, uint32_t* pixels, int pitch) const;
+
+    Box picture, shade;
+    int drop = 0;
+    std::vector<uint8_t> padded;       // RGBA rows of width + 2 pixels, height + 2 rows
+    std::vector<uint8_t> paddedShade;  // the shadow's alpha alone, padded the same way; empty: none
 };
 
 // Darkens the colour by up to `depth` in a band about `width` pixels wide inside the

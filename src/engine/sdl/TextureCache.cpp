@@ -19,39 +19,24 @@ TexturePtr MakeTexture(SDL_Renderer* renderer, int width, int height, int access
     return texture;
 }
 
-TexturePtr UploadImage(SDL_Renderer* renderer, const Image& image, int access) {
+TexturePtr UploadImage(SDL_Renderer* renderer, const Image& image) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
-    TexturePtr texture = MakeTexture(renderer, image.width, image.height, access);
+    TexturePtr texture = MakeTexture(renderer, image.width, image.height, SDL_TEXTUREACCESS_STATIC);
     if (texture) UpdateTexture(texture.get(), image);
     return texture;
 }
 
-namespace {
-void ToArgb(const Image& image, const SDL_Rect& r, uint8_t* to, int pitch) {
-    for (int y = 0; y < r.h; ++y) {
-        const uint8_t* src = image.Pixel(r.x, r.y + y);
-        auto* row = reinterpret_cast<uint32_t*>(to + ptrdiff_t(y) * pitch);
-        for (int x = 0; x < r.w; ++x, src += 4)
-            row[x] = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
-    }
-}
-}  // namespace
-
 void UpdateTexture(SDL_Texture* texture, const Image& image, const SDL_Rect* area) {
     const SDL_Rect whole{0, 0, image.width, image.height};
     const SDL_Rect r = area ? *area : whole;
-    int access = SDL_TEXTUREACCESS_STATIC;
-    SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(texture, &r, &pixels, &pitch) == 0) {
-        ToArgb(image, r, static_cast<uint8_t*>(pixels), pitch);
-        SDL_UnlockTexture(texture);
-        return;
+    std::vector<uint32_t> pixels(size_t(r.w) * size_t(r.h));
+    for (int y = 0; y < r.h; ++y) {
+        const uint8_t* src = image.Pixel(r.x, r.y + y);
+        for (int x = 0; x < r.w; ++x, src += 4)
+            pixels[size_t(y) * size_t(r.w) + size_t(x)] =
+                uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
     }
-    std::vector<uint32_t> buffer(size_t(r.w) * size_t(r.h));
-    ToArgb(image, r, reinterpret_cast<uint8_t*>(buffer.data()), r.w * 4);
-    SDL_UpdateTexture(texture, &r, buffer.data(), r.w * 4);
+    SDL_UpdateTexture(texture, &r, pixels.data(), r.w * 4);
 }
 
 namespace {

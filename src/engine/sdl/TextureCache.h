@@ -22,14 +22,13 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 // Textures hold 32-bit ARGB: the software renderer has fast blending for it alone.
 inline constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
-// Copies the picture (or the part of it) into a texture of kTextureFormat; a
-// streaming texture is written in place.
+// Copies the picture (or the part of it) into a texture of kTextureFormat.
 void UpdateTexture(SDL_Texture* texture, const Image& image, const SDL_Rect* area = nullptr);
 
 // A blended, linearly filtered texture of kTextureFormat; null (and logged) when SDL refuses.
 TexturePtr MakeTexture(SDL_Renderer* renderer, int width, int height, int access);
-// Such a texture holding the picture.
-TexturePtr UploadImage(SDL_Renderer* renderer, const Image& image, int access = SDL_TEXTUREACCESS_STATIC);
+// A static such texture holding the picture.
+TexturePtr UploadImage(SDL_Renderer* renderer, const Image& image);
 
 // The pictures named by resource path, fetched once from the sprite source, with
 // their halved sizes made on demand: a picture drawn much smaller than it is

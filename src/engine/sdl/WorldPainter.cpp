@@ -173,34 +173,22 @@ void WorldPainter::DrawRastered(const SpriteRenderer& sprite, TextureCache::Entr
         turn = 0;
     }
     r.lastFrame = frame;
-    const bool repainted = Show(r, sprite, look);
+    if (Show(r, sprite, look)) {
+        r.source = TurnSource(r.pixels, r.base.left, r.base.top);
+        if (r.shadow) r.source.AddShadow(r.shadowPixels, r.shadow->left, r.shadow->top, r.shadowDrop);
+        r.shownAngle = -1;
+    }
+    if (turn != r.shownAngle) {
+        r.shown = TurnInto(r.source, turn, r.texture);
+        r.shownAngle = turn;
+    }
     // Whole pixels: a sprite that only moves keeps its raster exactly.
     const SDL_FPoint origin = view.ToScreen(pose.position);
-    const float ox = std::round(origin.x), oy = std::round(origin.y);
-    auto place = [&](const Raster& raster, int drop) {
-        return SDL_FRect{ox + float(raster.left), oy + float(raster.top + drop), float(raster.image.width),
-                         float(raster.image.height)};
-    };
-    if (turn == 0) {
-        if (r.shadow) DrawRect(r.shadowTexture.get(), place(*r.shadow, r.shadowDrop));
-        DrawRect(r.texture.get(), place(r.base, 0));
-        return;
-    }
-    if (repainted || r.turnedAngle < 0) {
-        if (r.shadow) r.turnShadowFrom = TurnSource(r.shadowPixels, r.shadow->left, r.shadow->top);
-        r.turnFrom = TurnSource(r.pixels, r.base.left, r.base.top);
-    }
-    if (repainted || turn != r.turnedAngle) {
-        if (r.shadow) r.turnedShadow = TurnInto(r.turnShadowFrom, turn, r.turnedShadowTexture);
-        r.turned = TurnInto(r.turnFrom, turn, r.turnedTexture);
-        r.turnedAngle = turn;
-    }
-    auto drawTurned = [&](SDL_Texture* texture, const SDL_Rect& at, int drop) {
-        const SDL_Rect part{0, 0, at.w, at.h};
-        DrawRect(texture, {ox + float(at.x), oy + float(at.y + drop), float(at.w), float(at.h)}, &part);
-    };
-    if (r.shadow) drawTurned(r.turnedShadowTexture.get(), r.turnedShadow, r.shadowDrop);
-    drawTurned(r.turnedTexture.get(), r.turned, 0);
+    const SDL_Rect part{0, 0, r.shown.w, r.shown.h};
+    DrawRect(r.texture.get(),
+             {std::round(origin.x) + float(r.shown.x), std::round(origin.y) + float(r.shown.y), float(part.w),
+              float(part.h)},
+             &part);
 }
 
 void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture,
@@ -210,7 +198,6 @@ void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, Textur
     r.sprite = sprite.sprite;
     r.size = sprite.size;
     r.toScreen = toScreen;
-    r.turnedAngle = -1;
     if (sprite.polygon.empty()) {
         const Vec2 half = sprite.size * 0.5f;
         r.base = CoverRectangle(half * -1.0f, half, toScreen);
@@ -241,7 +228,6 @@ bool WorldPainter::Show(SpriteRaster& r, const SpriteRenderer& sprite, const Pla
     } else {
         Tint(r.base.image, look.body, r.pixels);
     }
-    Upload(r.texture, r.pixels);
     r.painted = look;
     r.repaint = false;
     return true;
@@ -253,34 +239,26 @@ bool WorldPainter::ShowShadow(SpriteRaster& r, const PlaneLook& look) {
     const float alpha = look.body.a * (1 - look.dissolve);
     if (alpha == r.shadowAlpha) return false;
     Tint(r.shadow->image, {1, 1, 1, alpha}, r.shadowPixels);
-    Upload(r.shadowTexture, r.shadowPixels);
     r.shadowAlpha = alpha;
     return true;
 }
 
-void WorldPainter::Upload(TexturePtr& texture, const Image& image) {
-    int w = 0, h = 0;
-    if (texture && SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h) == 0 && w == image.width &&
-        h == image.height) {
-        UpdateTexture(texture.get(), image);
-        return;
-    }
-    texture = UploadImage(renderer, image, SDL_TEXTUREACCESS_STREAMING);
-}
-
 SDL_Rect WorldPainter::TurnInto(const TurnSource& from, double degrees, TexturePtr& texture) {
     const TurnedPlace turned = from.Place(degrees);
+    if (turned.width <= 0 || turned.height <= 0) return {turned.left, turned.top, 0, 0};
     int w = 0, h = 0;
     if (!texture || SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h) != 0 || w < turned.width ||
         h < turned.height) {
-        // Sized once for every angle: a texture made anew each frame of a swing costs its clearing.
+        // A picture that turns gets a texture for every angle at once: one made anew
+        // each frame of a swing cost its making and clearing.
         const int side = std::max({from.MostTurnedSide(), turned.width, turned.height});
-        texture = MakeTexture(renderer, side, side, SDL_TEXTUREACCESS_STREAMING);
+        texture = texture ? MakeTexture(renderer, side, side, SDL_TEXTUREACCESS_STREAMING)
+                          : MakeTexture(renderer, turned.width, turned.height, SDL_TEXTUREACCESS_STREAMING);
     }
     const SDL_Rect part{0, 0, turned.width, turned.height};
     void* pixels = nullptr;
     int pitch = 0;
-    if (!texture || part.w <= 0 || part.h <= 0 || SDL_LockTexture(texture.get(), &part, &pixels, &pitch) != 0)
+    if (!texture || SDL_LockTexture(texture.get(), &part, &pixels, &pitch) != 0)
         return {turned.left, turned.top, 0, 0};
     from.Write(turned, static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(texture.get());

@@ -44,8 +44,9 @@ struct View {
 // from a screen-aligned raster of its own in its colours, made again when its
 // scale or shape changes and repainted when its colours change: a software renderer
 // copies plain upright pictures many times faster than it draws triangles or tinted
-// pictures. While a sprite keeps turning, its raster is turned rather than made
-// again, and made again at its angle once that rests.
+// pictures. A plane body's raster holds its shadow too. While a sprite keeps
+// turning, its raster is turned rather than made again, and made again at its angle
+// once that rests.
 class WorldPainter {
 public:
     WorldPainter(SDL_Renderer* renderer, TextureCache& textures);
@@ -63,24 +64,22 @@ private:
         float builtRotation = 0;       // world degrees it was made at
         float lastRotation = 0;
         int steadyFrames = 0;          // frames the rotation has not changed
-        // The painted raster (and shadow) turned to the sprite's angle, while it turns,
-        // in textures large enough for any angle.
-        TurnSource turnFrom, turnShadowFrom;
-        SDL_Rect turned{0, 0, 0, 0}, turnedShadow{0, 0, 0, 0};  // where they lie, from the origin
-        double turnedAngle = -1;
-        TexturePtr turnedTexture, turnedShadowTexture;
         Raster base;  // white coverage, times the picture
         std::optional<DissolveMask> dissolve;
         PlaneLook painted;  // what the texture shows
         bool repaint = true;
         Image pixels;  // the base in its colours, dissolved or not
-        TexturePtr texture;
         // Plane bodies cast a soft shadow on what lies below them.
         std::optional<Raster> shadow;  // at the base's place, drawn shadowDrop pixels lower
         int shadowDrop = 0;
         float shadowAlpha = -1;  // painted
         Image shadowPixels;
-        TexturePtr shadowTexture;
+        // The painted pixels over their shadow, drawn at the sprite's angle from the
+        // one they were made at into a texture that grows, once, to fit any angle.
+        TurnSource source;
+        TexturePtr texture;
+        SDL_Rect shown{0, 0, 0, 0};  // where the texture's picture lies from the origin
+        double shownAngle = -1;      // none
         uint64_t lastFrame = 0;
     };
     struct Emitter {
@@ -97,7 +96,6 @@ private:
     // Both paint what changed and say whether anything did.
     bool Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look);
     bool ShowShadow(SpriteRaster& r, const PlaneLook& look);
-    void Upload(TexturePtr& texture, const Image& image);
     // Turns the picture into the texture (made or grown to fit) and says where it lies.
     SDL_Rect TurnInto(const TurnSource& from, double degrees, TexturePtr& texture);
     void DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view, double now);

@@ -14,10 +14,9 @@ Linear2 Turned(float degrees, float pixels) {
     return {c, -s, -s, -c};
 }
 
-// The raster turned as the painter turns it, read back from the texture layout. The
+// The source turned as the painter turns it, read back from the texture layout. The
 // buffer starts out as garbage: a pixel left unwritten would show last frame's picture.
-Raster TurnedBy(const Raster& from, double degrees) {
-    const TurnSource source(from.image, from.left, from.top);
+Raster TurnedBy(const TurnSource& source, double degrees) {
     const TurnedPlace place = source.Place(degrees);
     std::vector<uint32_t> argb(size_t(place.width) * size_t(place.height), 0x5a5a5a5au);
     source.Write(place, argb.data(), place.width * 4);
@@ -27,6 +26,22 @@ Raster TurnedBy(const Raster& from, double degrees) {
         p[0] = uint8_t(argb[i] >> 16), p[1] = uint8_t(argb[i] >> 8), p[2] = uint8_t(argb[i]), p[3] = uint8_t(argb[i] >> 24);
     }
     return out;
+}
+
+Raster TurnedBy(const Raster& from, double degrees) { return TurnedBy(TurnSource(from.image, from.left, from.top), degrees); }
+
+// Rasters drawn one after the other, each `drop` pixels lower, onto a grey canvas of
+// 200 x 200 pixels centred on the origin, the way the renderer blends them.
+std::vector<float> DrawnOnGrey(const std::vector<std::pair<Raster, int>>& layers) {
+    std::vector<float> canvas(200 * 200 * 3, 0.5f);
+    for (const auto& [r, drop] : layers)
+        for (int y = 0; y < r.image.height; ++y)
+            for (int x = 0; x < r.image.width; ++x) {
+                const uint8_t* p = r.image.Pixel(x, y);
+                const size_t at = (size_t(r.top + y + drop + 100) * 200 + size_t(r.left + x + 100)) * 3;
+                for (size_t c = 0; c < 3; ++c) canvas[at + c] += (p[c] / 255.0f - canvas[at + c]) * p[3] / 255.0f;
+            }
+    return canvas;
 }
 
 double CoveredArea(const Raster& r) {
@@ -129,4 +144,33 @@ TEST(Raster, TurnedPictureFitsTheTextureMadeForEveryAngle) {
         const TurnedPlace place = source.Place(tenths / 10.0);
         ASSERT_LE(std::max(place.width, place.height), source.MostTurnedSide()) << tenths / 10.0 << " degrees";
     }
+}
+
+TEST(Raster, PictureOverItsShadowDrawsAsTheShadowThenThePicture) {
+    // A red square with soft edges and its blurred shadow, dropped 5 pixels: one
+    // picture of both looks on the screen as the two drawn in turn, at any angle, and
+    // the shadow falls straight down however the square is turned.
+    Raster square = CoverPolygon({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, Turned(12, 20));
+    for (size_t i = 0; i < square.image.rgba.size(); i += 4) square.image.rgba[i + 1] = square.image.rgba[i + 2] = 40;
+    const Raster shadow = Shadow(square, 0.5f, 4);
+    constexpr int kDrop = 5;
+    TurnSource both(square.image, square.left, square.top);
+    both.AddShadow(shadow.image, shadow.left, shadow.top, kDrop);
+    for (double degrees : {0.0, 30.0, 90.0, 200.0}) {
+        const std::vector<float> one = DrawnOnGrey({{TurnedBy(both, degrees), 0}});
+        const std::vector<float> two = DrawnOnGrey({{TurnedBy(shadow, degrees), kDrop}, {TurnedBy(square, degrees), 0}});
+        float worst = 0;
+        for (size_t i = 0; i < one.size(); ++i) worst = std::max(worst, std::fabs(one[i] - two[i]));
+        EXPECT_LT(worst, 2.5f / 255) << degrees << " degrees";
+        const TurnedPlace place = both.Place(degrees);
+        EXPECT_LE(std::max(place.width, place.height), both.MostTurnedSide()) << degrees << " degrees";
+    }
+    // Unturned, a picture comes out exactly as it is: upright sprites are drawn this way too.
+    const Raster same = TurnedBy(square, 0);
+    ASSERT_EQ(same.left, square.left);
+    ASSERT_EQ(same.top, square.top);
+    for (size_t i = 0; i < same.image.rgba.size(); i += 4)
+        if (square.image.rgba[i + 3] > 0) {
+            ASSERT_TRUE(std::equal(&square.image.rgba[i], &square.image.rgba[i + 4], &same.image.rgba[i])) << i / 4;
+        }
 }

@@ -107,6 +107,12 @@ TEST(OffscreenRenderer, TintAlphaFadesAndZeroDrawsNothing) {
     const Image faded = f.Frame();
     EXPECT_NEAR(faded.Pixel(45, 80)[0], 128, 8);
     EXPECT_LT(faded.Pixel(45, 80)[1], 8);
+    // Fading frame by frame, then resting at an opacity: every frame shows the
+    // opacity of that frame.
+    for (float alpha : {0.2f, 0.4f, 0.6f, 0.8f, 0.3f, 0.3f, 0.3f, 1.0f, 1.0f}) {
+        sprite.color = {1, 0, 0, alpha};
+        EXPECT_NEAR(f.Frame().Pixel(45, 80)[0], alpha * 255, 8) << alpha;
+    }
     sprite.Object().SetActive(false);
     sprite.color = {1, 1, 1, 1};
     EXPECT_EQ(CountAll(f.Frame(), IsLit), 0) << "an inactive object drew";
