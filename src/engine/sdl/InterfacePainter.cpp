@@ -162,6 +162,7 @@ void InterfacePainter::DrawImage(const UIImage& image, float alpha) {
 void InterfacePainter::DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, float borderScale, SDL_Color color) {
     batch.Clear();
     const float border = float(picture.sliceBorder);
+    if (border <= 0 && turns.empty() && DrawExact(picture, rect, color)) return;
     if (border <= 0) {
         batch.AddQuad(Turned({{{rect.x, rect.y},
                                {rect.x + rect.w, rect.y},
@@ -190,6 +191,23 @@ void InterfacePainter::DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, 
                 Turned({{{xs[col], ys[row]}, {xs[col + 1], ys[row]}, {xs[col + 1], ys[row + 1]}, {xs[col], ys[row + 1]}}}),
                 {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
     batch.Draw(renderer, textures.Texture(picture, borderScale > 0 ? 1 / borderScale : 1));
+}
+
+// A picture resting at one size is copied from a texture of exactly that size: a
+// software renderer would stretch it anew every frame.
+bool InterfacePainter::DrawExact(TextureCache::Entry& picture, SDL_FRect rect, SDL_Color color) {
+    if (picture.opaque && color.a != 255) return false;  // an opaque picture's texture copies without blending
+    const int width = int(std::lround(rect.w)), height = int(std::lround(rect.h));
+    SDL_Texture* exact = textures.Exact(picture, width, height);
+    if (!exact) return false;
+    const SDL_FRect to{std::round(rect.x), std::round(rect.y), float(width), float(height)};
+    // The copy takes the colour as it is queued; the texture is shared, so it is put back.
+    SDL_SetTextureColorMod(exact, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(exact, color.a);
+    SDL_RenderCopyF(renderer, exact, nullptr, &to);
+    SDL_SetTextureColorMod(exact, 255, 255, 255);
+    SDL_SetTextureAlphaMod(exact, 255);
+    return true;
 }
 
 void InterfacePainter::DrawText(const UIText& text, float alpha) {

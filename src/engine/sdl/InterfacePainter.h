@@ -43,6 +43,7 @@ private:
     bool CoversViewport(SDL_FRect rect) const;
     void DrawScreenShade(SDL_Color color);
     void DrawSliced(TextureCache::Entry& picture, SDL_FRect rect, float borderScale, SDL_Color color);
+    bool DrawExact(TextureCache::Entry& picture, SDL_FRect rect, SDL_Color color);
     void SetClip(std::optional<SDL_Rect> clip);
     // The corners turned by every turned ancestor, innermost first.
     bool PushTurn(const SceneObject& object);
