@@ -1,5 +1,6 @@
 #include "content/art/SoundLibrary.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <utility>
@@ -16,6 +17,8 @@ using synth::Partial;
 using synth::Tone;
 
 using Samples = std::vector<float>;
+
+constexpr const char* kMusic = "Music/Background";
 
 // A bright, slightly inharmonic timbre for chimes and coins.
 const std::vector<Partial> kBell{{1, 1, 1}, {2.0f, 0.45f, 1.6f}, {3.01f, 0.25f, 2.4f}, {4.2f, 0.12f, 3.5f}};
@@ -286,7 +289,7 @@ const std::map<std::string, std::function<engine::SoundClip()>>& Recipes() {
         {"Prefab/Sound/Win", Win},
         {"Prefab/Sound/Lose", Lose},
         {"Prefab/Sound/IceBreak", IceBreak},
-        {"Music/Background", BackgroundMusic},
+        {kMusic, BackgroundMusic},
     };
     return recipes;
 }
@@ -304,6 +307,22 @@ const std::vector<std::string>& SoundLibrary::SoundNames() {
 
 bool SoundLibrary::HasSound(const std::string& name) { return Recipes().count(name) > 0; }
 
+namespace {
+// A browser build without threads makes the music when it is first asked for.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kWorker = std::launch::deferred;
+#else
+constexpr std::launch kWorker = std::launch::async;
+#endif
+}  // namespace
+
+SoundLibrary::SoundLibrary() { making.emplace(kMusic, std::async(kWorker, BackgroundMusic)); }
+
+bool SoundLibrary::Ready(const std::string& name) {
+    auto it = making.find(name);
+    return it == making.end() || it->second.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+}
+
 std::optional<engine::SoundClip> SoundLibrary::GenerateSound(const std::string& name) {
     std::shared_ptr<const engine::SoundClip> clip = Sound(name);
     if (!clip) return std::nullopt;
@@ -314,7 +333,13 @@ std::shared_ptr<const engine::SoundClip> SoundLibrary::Sound(const std::string& 
     if (auto cached = cache.find(name); cached != cache.end()) return cached->second;
     auto recipe = Recipes().find(name);
     if (recipe == Recipes().end()) return nullptr;
-    auto clip = std::make_shared<const engine::SoundClip>(recipe->second());
+    std::shared_ptr<const engine::SoundClip> clip;
+    if (auto made = making.find(name); made != making.end()) {
+        clip = std::make_shared<const engine::SoundClip>(made->second.get());
+        making.erase(made);
+    } else {
+        clip = std::make_shared<const engine::SoundClip>(recipe->second());
+    }
     cache.emplace(name, clip);
     return clip;
 }

@@ -20,6 +20,7 @@ public:
     void Play() { playing = true; requested = true; }
     void Stop() { playing = false; }
     // The back-end takes a pending play request once.
+    bool PlayRequested() const { return requested; }
     bool TakePlayRequest() { return std::exchange(requested, false); }
 
 protected:

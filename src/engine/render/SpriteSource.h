@@ -24,6 +24,9 @@ public:
     virtual ~SoundSource() = default;
     // The clip, or null for a name the source does not know.
     virtual std::shared_ptr<const SoundClip> Sound(const std::string& path) = 0;
+    // Whether Sound would answer at once; false while the clip is still being made,
+    // so that the back-end can ask again in a later frame instead of waiting.
+    virtual bool Ready(const std::string& /*path*/) { return true; }
 };
 
 }  // namespace engine

@@ -75,8 +75,11 @@ void AudioMixer::Update(World& world) {
     const std::vector<AudioSource*> sources = SoundingSources(world);
     std::vector<bool> requested(sources.size());
     std::vector<std::shared_ptr<const SoundClip>> clips(sources.size());
-    for (size_t i = 0; i < sources.size(); ++i)
+    for (size_t i = 0; i < sources.size(); ++i) {
+        // A clip still being made (the music, at the start) is asked for again next frame.
+        if (sources[i]->PlayRequested() && sounds && !sounds->Ready(sources[i]->clip)) continue;
         if ((requested[i] = sources[i]->TakePlayRequest())) clips[i] = ClipFor(*sources[i]);
+    }
     std::lock_guard lock(guard);
     for (auto& [key, t] : tracked) t.seen = false;
     for (size_t i = 0; i < sources.size(); ++i) Follow(*sources[i], requested[i], std::move(clips[i]));

@@ -56,6 +56,11 @@ TEST(SoundLibrary, EverySoundIsCleanAndBelowFullScale) {
 
 TEST(SoundLibrary, BackgroundMusicIsAQuietLoop) {
     SoundLibrary library;
+    engine::SoundSource& source = library;
+    // Made on a worker from the start; asked for at once, it is waited for, whole.
+    const std::shared_ptr<const engine::SoundClip> made = source.Sound("Music/Background");
+    EXPECT_TRUE(source.Ready("Music/Background"));
+    EXPECT_EQ(source.Sound("Music/Background"), made);
     engine::SoundClip music = library.GenerateSound("Music/Background").value();
     EXPECT_TRUE(music.loop);
     float seconds = float(music.samples.size()) / kRate;

@@ -21,10 +21,13 @@ std::shared_ptr<const SoundClip> Constant(float value, size_t samples, bool loop
 class Clips : public SoundSource {
 public:
     std::map<std::string, std::shared_ptr<const SoundClip>> clips;
+    std::string beingMade;  // a clip not ready yet
     std::shared_ptr<const SoundClip> Sound(const std::string& path) override {
+        if (path == beingMade) ADD_FAILURE() << "asked for " << path << " before it was ready";
         auto it = clips.find(path);
         return it == clips.end() ? nullptr : it->second;
     }
+    bool Ready(const std::string& path) override { return path != beingMade; }
 };
 }  // namespace
 
@@ -124,4 +127,25 @@ TEST(AudioMixer, SourceStopsPlayingWhenItsClipHasEnded) {
     EXPECT_EQ(SettledVoiceCount(mixer, 0), 0u);
     mixer.Update(world);
     EXPECT_FALSE(up.playing);
+}
+
+// The first frames do not wait for music still being made: it starts once it is there.
+TEST(AudioMixer, AClipStillBeingMadeStartsWhenReady) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto clips = std::make_shared<Clips>();
+    clips->clips["Music/Background"] = Constant(0.1f, 10 * SoundClip::kSampleRate, true);
+    clips->beingMade = "Music/Background";
+    sdl::AudioMixer mixer(clips);
+    if (!mixer.HasDevice()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    World world;
+    auto& music = world.CreateObject("Music").AddComponent<AudioSource>();
+    music.clip = "Music/Background";
+    world.Step();
+    mixer.Update(world);
+    mixer.Update(world);
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
+    EXPECT_TRUE(music.playing) << "still meant to play";
+    clips->beingMade.clear();
+    mixer.Update(world);
+    EXPECT_EQ(mixer.VoiceCount(), 1u);
 }
