@@ -107,7 +107,14 @@ TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
         run.Do("press Win_SetBG/Window/Button_Close\npress Win_Option/Window/Button_Close\nwait 1");
         run.Do("press Bottom_ButtonGroup/Item_ClearOutPoint\nwait 1\npress Bottom_ButtonGroup/Item_DestroyPlane\nwait 1");
         engine::sdl::Font font(engine::sdl::FontSettings::FromEnvironment());
-        for (const std::string& found : BadlySet(font, *run.World().Find("Canvas"))) ADD_FAILURE() << locale << ": " << found;
+        SceneObject& canvas = *run.World().Find("Canvas");
+        for (const std::string& found : BadlySet(font, canvas)) ADD_FAILURE() << locale << ": " << found;
+        // The lose window's two messages, as it chooses them when it opens.
+        auto& loseText = *canvas.Require("GameUI/Win_Lose/Window/Mask/Text").GetComponent<engine::UIText>();
+        for (const char* key : {"Lose_UnlockBox", "Lose_ClearPoint"}) {
+            loseText.text = engine::Localization::Get("UILocalization", key);
+            for (const std::string& found : BadlySet(font, loseText.Object())) ADD_FAILURE() << locale << ": " << found;
+        }
     }
 }
 
