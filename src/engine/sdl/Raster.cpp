@@ -402,6 +402,14 @@ int TurnSource::MostTurnedSide() const {
     return int(std::ceil(diagonal(picture) + std::max(0.0, shadowReach))) + 2;
 }
 
+double TurnSource::Reach() const {
+    double most = 0;
+    for (const Box& b : {picture, shade})
+        for (int x : {b.left, b.left + b.width})
+            for (int y : {b.top, b.top + b.height}) most = std::max(most, std::hypot(double(x), double(y)));
+    return most;
+}
+
 TurnedPlace TurnSource::Place(double degrees) const {
     const float c = float(std::cos(degrees * kDegToRad)), s = float(std::sin(degrees * kDegToRad));
     auto [lo, hi] = TurnedBounds(picture, c, s);

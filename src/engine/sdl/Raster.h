@@ -74,6 +74,8 @@ public:
     void AddShadow(const Image& coverage, int left, int top, int drop);
     // The most pixels across that the picture and its shadow cover at any angle, either way.
     int MostTurnedSide() const;
+    // How far from the origin the farthest corner of the picture or its shadow lies, in pixels.
+    double Reach() const;
 
     // The picture turned clockwise on the screen by `degrees` about the sprite's origin.
     TurnedPlace Place(double degrees) const;

@@ -70,6 +70,16 @@ double ScreenAngle(float worldDegrees) {
     return a < kUnseen || a > 360 - kUnseen ? 0 : a;
 }
 
+// Whether turning the picture from one screen angle to the other moves any of it by
+// a quarter of a pixel or more: a plate coming to rest swings by less for many frames,
+// and turning it anew for each would show nothing new.
+bool MovesAPixel(const TurnSource& picture, double degrees, double shownDegrees) {
+    double apart = std::fabs(degrees - shownDegrees);
+    apart = std::min(apart, 360 - apart);
+    constexpr double kSeen = 0.25;
+    return apart * kDegToRad * picture.Reach() >= kSeen;
+}
+
 // Frames an angle must rest before a turned raster is made anew at it.
 constexpr int kSteadyFrames = 20;
 
@@ -178,7 +188,7 @@ void WorldPainter::DrawRastered(const SpriteRenderer& sprite, TextureCache::Entr
         if (r.shadow) r.source.AddShadow(r.shadowPixels, r.shadow->left, r.shadow->top, r.shadowDrop);
         r.shownAngle = -1;
     }
-    if (turn != r.shownAngle) {
+    if (r.shownAngle < 0 || MovesAPixel(r.source, turn, r.shownAngle)) {
         r.shown = TurnInto(r.source, turn, r.texture);
         r.shownAngle = turn;
     }

@@ -34,6 +34,14 @@ SpriteRenderer& AddPolygon(SceneFixture& f, std::vector<Vec2> polygon, Color tin
 const std::vector<Vec2> kSquare{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};  // 40 x 40 pixels around (45, 80)
 
 bool IsGlow(const uint8_t* p) { return p[0] > 200 && p[2] < 0.6 * p[0]; }
+
+// Pixels blue in one frame and not in the other.
+int DifferingBlue(const Image& a, const Image& b) {
+    int differing = 0;
+    for (int y = 0; y < SceneFixture::kHeight; ++y)
+        for (int x = 0; x < SceneFixture::kWidth; ++x) differing += IsBlue(a.Pixel(x, y)) != IsBlue(b.Pixel(x, y)) ? 1 : 0;
+    return differing;
+}
 }  // namespace
 
 TEST(OffscreenRenderer, DrawsASpriteWhereTheCameraPutsItAndWritesItAsPng) {
@@ -138,17 +146,20 @@ TEST(OffscreenRenderer, TurningPolygonIsDrawnAtItsAngleEveryFrame) {
         const Image frame = swinging.Frame();
         SceneFixture still;
         AddPolygon(still, l, {0, 0, 1, 1}).Object().SetLocalEuler({0, 0, degrees});
-        const Image expected = still.Frame();
-        int differing = 0;
-        for (int y = 0; y < SceneFixture::kHeight; ++y)
-            for (int x = 0; x < SceneFixture::kWidth; ++x)
-                differing += IsBlue(frame.Pixel(x, y)) != IsBlue(expected.Pixel(x, y)) ? 1 : 0;
-        EXPECT_LT(differing, 12) << degrees << " degrees";
+        EXPECT_LT(DifferingBlue(frame, still.Frame()), 12) << degrees << " degrees";
     }
     // At 90 degrees counter-clockwise the notch has moved from the top right to the top left.
     const Image turned = swinging.Frame();
     EXPECT_EQ(Count(turned, 27, 62, 43, 78, IsBlue), 0);
     EXPECT_GT(Count(turned, 47, 62, 63, 78, IsBlue), 250);
+    // Creeping by far less than a pixel a frame, it still ends up drawn at its angle.
+    for (int frame = 1; frame <= 300; ++frame) {
+        plate.Object().SetLocalEuler({0, 0, 90 + 0.05f * float(frame)});
+        swinging.Frame();
+    }
+    SceneFixture still;
+    AddPolygon(still, l, {0, 0, 1, 1}).Object().SetLocalEuler({0, 0, 105});
+    EXPECT_LT(DifferingBlue(swinging.Frame(), still.Frame()), 12) << "after creeping 15 degrees";
 }
 
 TEST(OffscreenRenderer, DissolvingPlaneLosesPixelsFromNoiseAndGlowsAtTheFront) {
