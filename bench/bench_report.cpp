@@ -56,7 +56,7 @@ const std::vector<Program>& Programs() {
          "BM_(BuildLevel|RawBox2DBuildOfLevel|FrameWithTenInFlight|FrameInPlay|EngineFrameOverRawBox2D|HeadlessPlay)/",
          false, "level build, frames in play, engine against raw Box2D, headless play", seconds(300)},
         {"render_bench", "", false, "software frames of the largest shipped level in play", seconds(90)},
-        {"state_save_bench", "", false, "save and load of a full record", seconds(180)},
+        {"state_save_bench", "", false, "save and load of a full record", seconds(120)},
         {"window_startup_bench", "", true, "the window game from outside: start to first frame, peak memory", seconds(120)},
         {"startup_bench", "", true, "a returning player through the start-up screen", seconds(60)},
         {"jni_bridge_bench", "", false, "the Java bridge on a real JVM", seconds(60)},

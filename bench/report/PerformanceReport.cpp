@@ -193,16 +193,15 @@ Row SaveOrLoad(const Results& r, bool save) {
     Row row{save ? "save of a full record (flushed to disk, renamed over)" : "load of a full record", "", "", "",
             "well inside a 60 Hz frame: < 8.3 ms (half of it; the drawing may take the other half)"};
     const Result b = r.Find("state_save_bench", save ? "BM_SaveFullRecord" : "BM_LoadFullRecord");
-    const Result anchor = r.Find("state_save_bench", save ? "BM_WriteSyncAndRenameRecordBytes" : "BM_ReadRecordBytes");
     // A save waits for the disk: its wall time is the one a frame feels.
-    const auto ms = b.Ms("real_time"), anchorMs = anchor.Ms("real_time");
-    row.measured = ms ? Num(*ms * 1e3) + " µs wall (" + Num(*b.Ms("cpu_time") * 1e3) + " µs processor), median of 5 runs"
+    const auto ms = b.Ms("real_time");
+    row.measured = ms ? Num(*ms * 1e3) + " µs wall (" + Num(b.Counter("cpu_us")) + " µs processor), median of 5 runs"
                       : b.error;
-    row.anchor = anchorMs ? std::string(save ? "the same bytes written, flushed and renamed with plain system calls: "
-                                             : "the same bytes read with plain system calls: ") +
-                                Num(*anchorMs * 1e3) + " µs"
-                          : anchor.error;
-    row.ratio = Ratio(ms, anchorMs);
+    row.anchor = ms ? std::string(save ? "the same bytes written, flushed and renamed with plain system calls, in turn: "
+                                       : "the same bytes read with plain system calls, in turn: ") +
+                          Num(b.Counter("anchor_us")) + " µs"
+                    : "—";
+    row.ratio = b.Counter("ratio") ? Num(b.Counter("ratio")) + " ×" : "—";
     row.mark = Holds(ms.has_value(), ms && *ms < kFrameMs / 2);
     return row;
 }

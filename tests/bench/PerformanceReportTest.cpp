@@ -63,10 +63,8 @@ std::map<std::string, json> GoodFigures() {
                                             {"p50_ms", 9}, {"p90_ms", 12}},
                                            "ms"));
     json& save = programs["state_save_bench"];
-    Repeated(save, "BM_SaveFullRecord", json::object(), "us", 700);
-    Repeated(save, "BM_LoadFullRecord", json::object(), "us", 40);
-    Repeated(save, "BM_WriteSyncAndRenameRecordBytes", json::object(), "us", 500);
-    Repeated(save, "BM_ReadRecordBytes", json::object(), "us", 7);
+    Repeated(save, "BM_SaveFullRecord", {{"cpu_us", 250}, {"anchor_us", 500}, {"ratio", 1.4}}, "us", 700);
+    Repeated(save, "BM_LoadFullRecord", {{"cpu_us", 38}, {"anchor_us", 7}, {"ratio", 5.7}}, "us", 40);
     programs["window_startup_bench"].push_back(
         Run("BM_WindowStartToFirstFrame/iterations:5/manual_time",
             {{"first_ms_median", 280}, {"first_ms_min", 250}, {"first_ms_max", 320}, {"first_cpu_ms_median", 150},
