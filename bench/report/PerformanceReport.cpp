@@ -58,14 +58,20 @@ Row EngineOverRaw(const Results& r) {
     return row;
 }
 
+// The build thread's processor time per screw of a build at n screws, in µs.
+std::optional<double> CpuPerScrewUs(const Result& b, int n) {
+    const auto ms = b.Ms("cpu_time");
+    return ms ? std::optional<double>(*ms * 1e3 / n) : std::nullopt;
+}
+
 Row LevelBuild(const Results& r) {
-    Row row{"level build, per screw (wall)", "", "", "", "< 5 µs per screw at every size, linear"};
+    Row row{"level build, per screw (processor time)", "", "", "", "< 5 µs per screw at every size, linear"};
     const std::vector<int> sizes = BoardSizes(r);
     std::vector<double> perScrew;
     std::string problem;
     for (int n : sizes) {
         const Result b = r.Find("board_bench", "BM_BuildLevel/" + std::to_string(n));
-        const auto v = b.Counter("us_per_screw");
+        const auto v = CpuPerScrewUs(b, n);
         if (!v) problem = b.error;
         else perScrew.push_back(*v);
         if (!row.measured.empty()) row.measured += ", ";
@@ -74,12 +80,11 @@ Row LevelBuild(const Results& r) {
     if (sizes.empty()) problem = r.Find("board_bench", "BM_BuildLevel").error;
     row.measured = problem.empty() ? row.measured + " µs" : problem;
     if (!sizes.empty()) {
-        const std::string largest = std::to_string(sizes.back());
-        const Result engine = r.Find("board_bench", "BM_BuildLevel/" + largest);
-        const Result raw = r.Find("board_bench", "BM_RawBox2DBuildOfLevel/" + largest);
-        row.anchor = "the same bodies made in raw Box2D, " + largest + " screws: " + Num(raw.Counter("us_per_screw")) +
-                     " µs per screw";
-        row.ratio = Ratio(engine.Counter("us_per_screw"), raw.Counter("us_per_screw"));
+        const int n = sizes.back();
+        const auto engine = CpuPerScrewUs(r.Find("board_bench", "BM_BuildLevel/" + std::to_string(n)), n);
+        const auto raw = CpuPerScrewUs(r.Find("board_bench", "BM_RawBox2DBuildOfLevel/" + std::to_string(n)), n);
+        row.anchor = "the same bodies made in raw Box2D, " + std::to_string(n) + " screws: " + Num(raw) + " µs per screw";
+        row.ratio = Ratio(engine, raw);
     }
     // Linear: the largest board costs no more per screw than 1.25 × the cheapest smaller one
     // (the smallest boards carry the level's fixed costs, so their share per screw is higher).
@@ -250,7 +255,7 @@ void PrintGoals(const Results& r, std::ostream& out) {
 
 void PrintGrowth(const Results& r, std::ostream& out) {
     const std::vector<int> sizes = BoardSizes(r);
-    out << "| screws | build (ms, wall) | build per screw (µs, wall) | raw Box2D build (µs per screw, wall) | frame in play, median / p99 (µs) | "
+    out << "| screws | build (ms) | build per screw (µs) | raw Box2D build (µs per screw) | frame in play, median / p99 (µs) | "
            "ten in flight, median / p99 (µs) | engine / raw Box2D step (µs) | ratio | headless play |\n"
            "|---|---|---|---|---|---|---|---|---|\n";
     for (int n : sizes) {
@@ -264,9 +269,8 @@ void PrintGrowth(const Results& r, std::ostream& out) {
         const auto pair = [](const Result& b, const char* a, const char* c) {
             return b.Counter(a) ? Num(b.Counter(a)) + " / " + Num(b.Counter(c)) : "—";
         };
-        const auto perScrew = build.Counter("us_per_screw");
-        out << "| " << s << " | " << (perScrew ? Num(*perScrew * n / 1e3) : "—") << " | " << Num(perScrew) << " | "
-            << Num(raw.Counter("us_per_screw")) << " | " << pair(play, "cpu_p50_us", "cpu_p99_us") << " | "
+        out << "| " << s << " | " << Num(build.Ms("cpu_time")) << " | " << Num(CpuPerScrewUs(build, n)) << " | "
+            << Num(CpuPerScrewUs(raw, n)) << " | " << pair(play, "cpu_p50_us", "cpu_p99_us") << " | "
             << pair(ten, "cpu_p50_us", "cpu_p99_us") << " | " << pair(same, "engine_us", "raw_us") << " | "
             << (same.Counter("ratio") ? Num(same.Counter("ratio")) + " ×" : "—") << " | "
             << (headless.Counter("realtime_x_cpu") ? Num(headless.Counter("realtime_x_cpu")) + " ×" : "—") << " |\n";

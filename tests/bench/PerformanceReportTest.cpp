@@ -48,8 +48,9 @@ std::map<std::string, json> GoodFigures() {
     json& board = programs["board_bench"];
     for (int n : kSizes) {
         const std::string s = std::to_string(n);
-        Repeated(board, "BM_BuildLevel/" + s, {{"us_per_screw", 4.0}}, "ms");
-        Repeated(board, "BM_RawBox2DBuildOfLevel/" + s, {{"us_per_screw", 0.4}}, "ms");
+        // 4 µs and 0.4 µs of processor time per screw.
+        Repeated(board, "BM_BuildLevel/" + s, json::object(), "ms", 4e-3 * n);
+        Repeated(board, "BM_RawBox2DBuildOfLevel/" + s, json::object(), "ms", 4e-4 * n);
         board.push_back(Run("BM_FrameInPlay/" + s + "/iterations:1000/manual_time", {{"cpu_p50_us", 90}, {"cpu_p99_us", 200}}));
         board.push_back(Run("BM_EngineFrameOverRawBox2D/" + s + "/iterations:2000",
                             {{"engine_us", 110}, {"raw_us", 100}, {"ratio", 1.1}}));
@@ -124,9 +125,9 @@ TEST(PerformanceReport, AFigureBeyondItsGoalIsMissedAndOnlyThatOne) {
     };
     const Case cases[] = {
         {"board_bench", "BM_EngineFrameOverRawBox2D/12", "ratio", 1.16, "engine frame over raw Box2D"},
-        {"board_bench", "BM_BuildLevel/42", "us_per_screw", 5.0, "level build"},
+        {"board_bench", "BM_BuildLevel/42", "cpu_time", 5e-3 * 42, "level build"},
         // Below 5 µs everywhere but growing with the screws: not linear.
-        {"board_bench", "BM_BuildLevel/12", "us_per_screw", 3.0, "level build"},
+        {"board_bench", "BM_BuildLevel/12", "cpu_time", 3e-3 * 12, "level build"},
         {"board_bench", "BM_FrameWithTenInFlight/150", "cpu_p99_us", 500, "frame with ten or more screws in flight"},
         {"render_bench", "BM_SoftwareFrame", "cpu_p90_ms", 8.0, "software frame in play"},
         {"render_bench", "BM_SoftwareFrame", "cpu_p50_ms", 6.0, "software frame in play"},
@@ -145,8 +146,8 @@ TEST(PerformanceReport, AFigureBeyondItsGoalIsMissedAndOnlyThatOne) {
         auto programs = GoodFigures();
         Set(programs, c.program, c.name, c.field, c.value);
         if (std::string(c.name) == "BM_BuildLevel/12") {
-            Set(programs, c.program, "BM_BuildLevel/42", c.field, 3.0);
-            Set(programs, c.program, "BM_BuildLevel/150", c.field, 3.9);
+            Set(programs, c.program, "BM_BuildLevel/42", c.field, 3e-3 * 42);
+            Set(programs, c.program, "BM_BuildLevel/150", c.field, 3.9e-3 * 150);
         }
         for (auto& [figure, row] : Rows(ResultsOf(programs)))
             EXPECT_EQ(row.mark, figure == c.row ? Mark::Missed : Mark::Met)
