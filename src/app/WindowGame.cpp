@@ -16,6 +16,7 @@
 #include "content/art/SoundLibrary.h"
 #include "content/play/MenuState.h"
 #include "content/play/GameSession.h"
+#include "content/play/ScriptedPlay.h"
 #include "engine/io/Application.h"
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
@@ -119,11 +120,16 @@ engine::sdl::WindowConfig PlacedOnTheDisplay(engine::sdl::WindowConfig config) {
 }
 }  // namespace
 
-void WriteScreenshot(engine::World& world, const std::string& path) {
-    static auto art = Art(nullptr);
-    engine::sdl::OffscreenRenderer picture(kShotWidth, kShotHeight, {art});
-    picture.Render(world);
-    picture.WritePng(path);
+content::ScreenshotWriter MakeScreenshotWriter() {
+    // The writer lives in the scripted player beside the session whose levels it is
+    // handed, so its pictures, made once, draw that session's levels.
+    return [art = std::shared_ptr<content::ArtLibrary>()](engine::World& world, const content::LevelLibrary& levels,
+                                                          const std::string& path) mutable {
+        if (!art) art = Art(&levels);
+        engine::sdl::OffscreenRenderer picture(kShotWidth, kShotHeight, {art});
+        picture.Render(world);
+        picture.WritePng(path);
+    };
 }
 
 int RunWindowGame(const app::Arguments& args) {
@@ -163,7 +169,7 @@ int RunWindowGame(const app::Arguments& args) {
         state.Write(world);
         if (!args.screenshot.empty()) {
             try {
-                WriteScreenshot(world, args.screenshot);
+                MakeScreenshotWriter()(world, session.Levels(), args.screenshot);
             } catch (const std::exception& e) {
                 engine::Log::Warn(e.what());
                 exitCode = 1;

@@ -10,14 +10,15 @@
 #include "engine/platform/PlatformServices.h"
 
 int RunWindowGame(const app::Arguments& args);
-void WriteScreenshot(engine::World& world, const std::string& path);  // throws naming the file and the cause
+// Scripted play's screenshots; each throws naming the file and the cause.
+content::ScreenshotWriter MakeScreenshotWriter();
 
 namespace {
 int RunPlay(const app::Arguments& args) {
     content::PlayOptions options;
     options.session = {args.level, args.levelFile, args.seed, args.dataDir, {}, app::FirstScene(args)};
     options.screenshot = args.screenshot;
-    options.writeScreenshot = WriteScreenshot;
+    options.writeScreenshot = MakeScreenshotWriter();
     if (args.script.empty() || args.script == "-") return content::RunScriptedPlay(options, std::cin, std::cout, std::cerr);
     std::ifstream file(args.script);
     if (!file) {

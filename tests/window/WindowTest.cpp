@@ -160,3 +160,30 @@ TEST(Window, FitsTheScreenAndLogsToTheDataFolder) {
     EXPECT_NE(shown.find("GetCurrTime: https://127.0.0.1:1/GetCurrTime: "), std::string::npos) << shown;
     fs::remove_all(folder);
 }
+
+// Scripted play's screenshots draw the run's own levels in the level pictures, as the
+// window does: the play screen's picture of level 1 follows the file played as level 1.
+TEST(Window, AScriptedScreenshotShowsThePictureOfTheRunsLevel) {
+    const fs::path folder = fs::temp_directory_path() / ("screwpuzzle-shot-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto shoot = [&](const std::string& levelFile, const std::string& name) {
+        const fs::path data = folder / name, shot = folder / (name + ".png");
+        fs::create_directories(data);
+        Shell("echo 'wait 0.5' | SDL_VIDEODRIVER=offscreen " + std::string(SCREW_GAME) + " play --headless --level 1 --level-file " +
+              levelFile + " --data-dir " + data.string() + " --screenshot " + shot.string() + " --script - >/dev/null 2>&1");
+        Shot picture;
+        int n = 0;
+        unsigned char* pixels = stbi_load(shot.c_str(), &picture.width, &picture.height, &n, 3);
+        if (pixels) picture.rgb.assign(pixels, pixels + size_t(picture.width) * size_t(picture.height) * 3);
+        stbi_image_free(pixels);
+        return picture;
+    };
+    const std::string levels = std::string(SCREW_BINARY_DIR) + "/../data/levels/";
+    const Shot one = shoot(levels + "1.json", "one"), two = shoot(levels + "2.json", "two");
+    ASSERT_FALSE(one.rgb.empty());
+    ASSERT_FALSE(two.rgb.empty());
+    // The level's picture sits at the top right of the 540 x 960 picture.
+    EXPECT_GT(one.DifferenceAround(two, 492, 40, 20), 3.0) << "the same picture for two different levels";
+    fs::remove_all(folder);
+}

@@ -212,7 +212,7 @@ private:
         // The picture is smaller than the screen taps and `screen` are measured on.
         const engine::Vec2 screen = World().ScreenSize();
         try {
-            options.writeScreenshot(World(), path);
+            options.writeScreenshot(World(), session.Levels(), path);
         } catch (const std::exception& e) {
             World().SetScreenSize(screen);
             throw PlayError(e.what());

@@ -15,12 +15,15 @@ class World;
 
 namespace content {
 
+// Draws a frame to a picture file, the level pictures those of `levels`.
+using ScreenshotWriter = std::function<void(engine::World&, const LevelLibrary& levels, const std::string& path)>;
+
 struct PlayOptions {
     SessionOptions session;             // level, level file, seed, data folder
     std::string screenshot;             // a picture of the last frame
     // Draws the world's current frame to a picture file, or throws naming the file
     // and the cause; the full game build installs it.
-    std::function<void(engine::World&, const std::string& path)> writeScreenshot;
+    ScreenshotWriter writeScreenshot;
 };
 
 // A bad script command: what was wrong with it.

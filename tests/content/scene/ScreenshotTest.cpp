@@ -103,7 +103,7 @@ TEST(Screenshot, ScreenPositionsKeepTheirScaleAcrossAScreenshot) {
     content::PlayOptions options;
     options.session = {.level = 1, .levelFile = std::string(SCREW_TEST_DIR) + "/../data/levels/1.json",
                        .dataDir = data.path.string()};
-    options.writeScreenshot = [](engine::World& world, const std::string& path) {
+    options.writeScreenshot = [](engine::World& world, const content::LevelLibrary&, const std::string& path) {
         engine::sdl::OffscreenRenderer renderer(540, 960, {std::make_shared<content::ArtLibrary>()});
         renderer.Render(world);
         renderer.WritePng(path);
