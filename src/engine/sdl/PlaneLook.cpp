@@ -64,9 +64,12 @@ void Tint(const Image& picture, Color colour, Image& out) {
     // picture through libm cost a fifth of a frame.
     const std::array<float, 4> factor{colour.r, colour.g, colour.b, colour.a};
     std::array<std::array<uint8_t, 256>, 4> times{};
-    for (size_t c = 0; c < 4; ++c)
-        for (size_t v = 0; v < 256; ++v)
-            times[c][v] = uint8_t(std::lround(float(v) * std::clamp(factor[c], 0.0f, 1.0f)));
+    for (size_t c = 0; c < 4; ++c) {
+        // Plain rounding of values that are never negative: a library call for each of
+        // the 1024 entries cost more than tinting a screw's picture.
+        const float f = std::clamp(factor[c], 0.0f, 1.0f);
+        for (size_t v = 0; v < 256; ++v) times[c][v] = uint8_t(float(v) * f + 0.5f);
+    }
     const size_t size = picture.rgba.size();
     const uint8_t* in = picture.rgba.data();
     uint8_t* to = out.rgba.data();
