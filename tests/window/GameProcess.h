@@ -2,6 +2,7 @@
 // The real game as a process in a real window under Xvfb, with its own local time
 // service, its state file, clicks by xdotool and screenshots of the screen.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -22,13 +24,36 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace windowtest {
-inline pid_t Spawn(std::vector<std::string> args) {
+// With an output file, the program's standard output goes there.
+inline pid_t Spawn(std::vector<std::string> args, const fs::path& output = {}) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// The time service is given no port: it takes a free one and names it once it listens,
+// so two test programs never race for the same port.
+inline std::string ServedPort(const fs::path& output) {
+    const std::string mark = "serving https://127.0.0.1:";
+    for (int i = 0; i < 400; ++i) {
+        std::ifstream in(output);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if (const auto at = text.find(mark); at != std::string::npos) {
+            const auto end = text.find('/', at + mark.size());
+            if (end != std::string::npos) return text.substr(at + mark.size(), end - at - mark.size());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "the time service never said it was serving: " << output;
+    return "0";
 }
 
 inline void Stop(pid_t& pid) {
@@ -50,12 +75,9 @@ struct Game {
         fs::remove_all(folder);
         fs::create_directories(folder);
         stateFile = folder / "state.json";
-        static int games = 0;  // each game of the process on a port of its own
-        const std::string port = std::to_string(41000 + getpid() % 1000 * 4 + games++ % 4);
-        server = Spawn({SCREW_TIMESERVER, "--port", port, "--data-dir", folder.string()});
-        for (int i = 0; i < 200 && !fs::exists(folder / "timeserver" / "ca.pem"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const fs::path serverOutput = folder / "timeserver.out";
+        server = Spawn({SCREW_TIMESERVER, "--port", "0", "--data-dir", folder.string()}, serverOutput);
+        const std::string port = ServedPort(serverOutput);
         setenv("SCREWPUZZLE_TIME_URL", ("https://127.0.0.1:" + port).c_str(), 1);
         std::vector<std::string> args{SCREW_GAME, "--level", std::to_string(level), "--seed", "3", "--data-dir",
                                       folder.string(), "--state-file", stateFile.string()};
