@@ -145,14 +145,18 @@ struct Shot {
     }
 };
 
-inline Shot TakeShot(const fs::path& file) {
-    Shell("import -window root " + file.string());
+inline Shot LoadShot(const fs::path& file) {
     Shot shot;
     int n = 0;
     unsigned char* pixels = stbi_load(file.c_str(), &shot.width, &shot.height, &n, 3);
     if (pixels) shot.rgb.assign(pixels, pixels + size_t(shot.width) * size_t(shot.height) * 3);
     stbi_image_free(pixels);
     return shot;
+}
+
+inline Shot TakeShot(const fs::path& file) {
+    Shell("import -window root " + file.string());
+    return LoadShot(file);
 }
 
 }  // namespace windowtest

@@ -39,16 +39,12 @@ TEST(Window, ClickingAFreeScrewSendsItIntoItsBox) {
     EXPECT_EQ(state["screws"][size_t(id)]["where"], "box");
 
     // In the picture the screw's colour now sits on its box's first slot.
-    const fs::path shot = game.folder / "screen.png";
-    Shell("import -window root " + shot.string());
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
-    ASSERT_NE(pixels, nullptr);
+    const Shot shot = TakeShot(game.folder / "screen.png");
+    ASSERT_FALSE(shot.rgb.empty());
     const float x = state["screws"][size_t(id)]["screen"][0], y = state["screws"][size_t(id)]["screen"][1];
-    const unsigned char* p = pixels + (size_t(wy + int(y)) * size_t(w) + size_t(wx + int(x))) * 3;
+    const unsigned char* p = shot.rgb.data() + (size_t(wy + int(y)) * size_t(shot.width) + size_t(wx + int(x))) * 3;
     const int brightest = std::max({p[0], p[1], p[2]}), darkest = std::min({p[0], p[1], p[2]});
     EXPECT_GT(brightest - darkest, 40) << "a coloured screw head, not the grey background";
-    stbi_image_free(pixels);
     EXPECT_EQ(game.Quit(), 0);
 }
 
@@ -172,12 +168,7 @@ TEST(Window, AScriptedScreenshotShowsThePictureOfTheRunsLevel) {
         fs::create_directories(data);
         Shell("echo 'wait 0.5' | SDL_VIDEODRIVER=offscreen " + std::string(SCREW_GAME) + " play --headless --level 1 --level-file " +
               levelFile + " --data-dir " + data.string() + " --screenshot " + shot.string() + " --script - >/dev/null 2>&1");
-        Shot picture;
-        int n = 0;
-        unsigned char* pixels = stbi_load(shot.c_str(), &picture.width, &picture.height, &n, 3);
-        if (pixels) picture.rgb.assign(pixels, pixels + size_t(picture.width) * size_t(picture.height) * 3);
-        stbi_image_free(pixels);
-        return picture;
+        return LoadShot(shot);
     };
     const std::string levels = std::string(SCREW_BINARY_DIR) + "/../data/levels/";
     const Shot one = shoot(levels + "1.json", "one"), two = shoot(levels + "2.json", "two");

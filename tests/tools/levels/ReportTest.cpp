@@ -20,14 +20,22 @@ std::string Read(const fs::path& file) {
     return text.str();
 }
 
+// Level, solution and docs folders of a test's own, so nothing shipped is touched.
+struct ScratchData {
+    levels::ScratchFolder folder;
+    levels::Paths paths{(fs::path(folder.Path()) / "levels").string(),
+                        (fs::path(folder.Path()) / "levels" / "solutions").string(),
+                        (fs::path(folder.Path()) / "docs").string()};
+    ScratchData() {
+        engine::Log::SetStderr(false);
+        fs::create_directories(paths.levels);
+    }
+};
+
 // Two small levels in a folder of their own, measured on two seeds.
 TEST(Report, WritesARowAChartAndAPreviewForEveryLevel) {
-    engine::Log::SetStderr(false);
-    levels::ScratchFolder scratch;
-    const fs::path root = scratch.Path();
-    const levels::Paths paths{(root / "levels").string(), (root / "levels" / "solutions").string(),
-                              (root / "docs").string()};
-    fs::create_directories(paths.levels);
+    const ScratchData scratch;
+    const levels::Paths& paths = scratch.paths;
     levels::WritePrepared(levels::GuideLevel(), (fs::path(paths.levels) / "1.json").string());
     levels::WritePrepared(levels::Generate(3, {.groups = 3, .holes = 12, .colorNum = 3}),
                           (fs::path(paths.levels) / "2.json").string());
@@ -49,12 +57,8 @@ TEST(Report, WritesARowAChartAndAPreviewForEveryLevel) {
 
 // A selective retune leaves a level whose casual rate is on its target as it is.
 TEST(Tune, KeepsALevelCloseToItsTarget) {
-    engine::Log::SetStderr(false);
-    levels::ScratchFolder scratch;
-    const fs::path root = scratch.Path();
-    const levels::Paths paths{(root / "levels").string(), (root / "levels" / "solutions").string(),
-                              (root / "docs").string()};
-    fs::create_directories(paths.levels);
+    const ScratchData scratch;
+    const levels::Paths& paths = scratch.paths;
     const fs::path file = fs::path(paths.levels) / "2.json";
     levels::WritePrepared(levels::Generate(3, {.groups = 3, .holes = 12, .colorNum = 3}), file.string());
     const std::string before = Read(file);
