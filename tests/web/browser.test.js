@@ -23,10 +23,13 @@ after(async () => {
 });
 
 // A free screw that a box of its colour still has room for, else any free one.
-function pickScrew(state) {
-  const free = state.screws.filter((s) => s.free && s.where === 'plane');
+function fittingScrew(state) {
   const room = (s) => state.boxes.some((b) => b.color === s.color && b.claimed < 3);
-  return free.find(room) || free[0];
+  return state.screws.find((s) => s.free && s.where === 'plane' && room(s));
+}
+
+function pickScrew(state) {
+  return fittingScrew(state) || state.screws.find((s) => s.free && s.where === 'plane');
 }
 
 // The start-up screen, once it offers the privacy terms, or the play screen when
@@ -73,8 +76,10 @@ test('a level plays in the browser and its record survives a reload', async () =
 
   // One touch: the screw flies into the box of its colour, and only that screw
   // leaves its plane (the page's mouse events that follow a touch are not a second tap).
-  const first = pickScrew(state);
-  assert.ok(first, `a free screw on level ${level}: ${JSON.stringify(state.screws)}`);
+  // The boxes are dealt a moment after the level shows: a screw tapped before
+  // would rest in a holding slot first and lift twice.
+  state = await waitForState(page, (s) => fittingScrew(s), 'a free screw that fits a box');
+  const first = fittingScrew(state);
   const onPlanes = state.screws.filter((s) => s.where === 'plane').length;
   await tapAt(page, first.screen, { touch: true });
   state = await waitForState(page, (s) => s.screws[first.id].where === 'box', `screw ${first.id} in a box`);
