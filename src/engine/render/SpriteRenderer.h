@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ public:
 // A simple particle burst or stream, drawn by the renderer.
 class ParticleSystem : public Graphic {
 public:
+    // Seconds since the burst began: when the system was made, or shown or enabled
+    // again after a frame without it. The system keeps its own clock rather than its
+    // painter, so that a picture taken by a renderer made just now (a headless
+    // screenshot) shows a burst mid-flight as the window does.
+    double Age() const;
+
     Color startColor{1, 1, 1, 1};
     int sortingOrder = 0;
     int burst = 12;            // particles emitted at start
@@ -33,6 +40,14 @@ public:
     float gravity = 0;
     bool loop = false;         // keep emitting bursts every lifetime
     std::string sprite = "Texture/FX/Particle";
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    double startTime = 0;
+    uint64_t lastFrame = 0;  // the last frame the system took part in
 };
 
 }  // namespace engine

@@ -65,13 +65,10 @@ InterfacePainter::InterfacePainter(SDL_Renderer* r, TextureCache& t, FontSetting
     : renderer(r), textures(t), fontSettings(std::move(fonts)) {}
 
 void InterfacePainter::Draw(World& world) {
-    ++frame;
-    now = world.GetTime().time;
     const Camera* camera = world.MainCamera();
     pixelsPerUnit = camera ? camera->PixelsPerUnit() : 0;
     for (const SceneObject* canvas : CanvasesInOrder(world)) DrawTree(*canvas, 1, std::nullopt);
     SetClip(std::nullopt);
-    std::erase_if(emitters, [&](const auto& e) { return e.second.lastFrame != frame; });
     Preload(world);
 }
 
@@ -233,13 +230,7 @@ void InterfacePainter::DrawText(const UIText& text, float alpha) {
 // in, over what is drawn before it, in world units of the main camera.
 void InterfacePainter::DrawParticles(const ParticleSystem& system, float alpha) {
     if (pixelsPerUnit <= 0) return;
-    Emitter& emitter = emitters[&system];
-    if (emitter.owner.lock().get() != &system || emitter.lastFrame + 1 != frame) {
-        emitter.owner = system.weak_from_this();
-        emitter.startTime = now;
-    }
-    emitter.lastFrame = frame;
-    const auto particles = ParticlesAt(system, system.Object().Serial(), float(now - emitter.startTime));
+    const auto particles = ParticlesAt(system, system.Object().Serial(), float(system.Age()));
     const RectTransform* rt = system.Object().GetComponentInParent<RectTransform>();
     if (particles.empty() || !rt) return;
     const Rect r = rt->ScreenRect();

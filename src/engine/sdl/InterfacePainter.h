@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "engine/sdl/Font.h"
 #include "engine/sdl/Geometry.h"
@@ -64,14 +63,6 @@ private:
         int width = 0, height = 0;
     } screenShade;
 
-    struct Emitter {
-        std::weak_ptr<const Component> owner;
-        double startTime = 0;
-        uint64_t lastFrame = 0;
-    };
-    std::unordered_map<const ParticleSystem*, Emitter> emitters;
-    uint64_t frame = 0;
-    double now = 0;
     float pixelsPerUnit = 0;
     // Objects turned about z turn their pictures and everything below them about
     // their rectangle's centre (a prize wheel); hits still use the upright rectangles.

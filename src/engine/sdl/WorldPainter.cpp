@@ -125,12 +125,11 @@ void WorldPainter::Draw(World& world) {
         for (const SceneObject* top : world.TopLevelObjects())
             if (!top->GetComponent<Canvas>()) Collect(*top, drawables);
         std::stable_sort(drawables.begin(), drawables.end(), DrawsBefore);
-        const double now = world.GetTime().time;
         for (const Drawable& d : drawables) {
             if (auto* sprite = dynamic_cast<const SpriteRenderer*>(d.graphic))
                 DrawSprite(*sprite, d.pose, view);
             else
-                DrawParticles(static_cast<const ParticleSystem&>(*d.graphic), d.pose, view, now);
+                DrawParticles(static_cast<const ParticleSystem&>(*d.graphic), d.pose, view);
         }
     }
     ForgetUnused();
@@ -275,15 +274,8 @@ SDL_Rect WorldPainter::TurnInto(const TurnSource& from, double degrees, TextureP
     return {turned.left, turned.top, turned.width, turned.height};
 }
 
-void WorldPainter::DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view, double now) {
-    Emitter& emitter = emitters[&system];
-    // A system seen for the first time, or again after it was hidden, bursts anew.
-    if (!Owns(emitter.owner, system) || emitter.lastFrame + 1 != frame) {
-        emitter.owner = system.weak_from_this();
-        emitter.startTime = now;
-    }
-    emitter.lastFrame = frame;
-    const auto particles = ParticlesAt(system, system.Object().Serial(), float(now - emitter.startTime));
+void WorldPainter::DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view) {
+    const auto particles = ParticlesAt(system, system.Object().Serial(), float(system.Age()));
     if (particles.empty()) return;
     TextureCache::Entry* picture = textures.Find(system.sprite);
     const float scale = std::fabs(pose.scale.x);
@@ -309,7 +301,6 @@ void WorldPainter::DrawRect(SDL_Texture* texture, SDL_FRect rect, const SDL_Rect
 
 void WorldPainter::ForgetUnused() {
     std::erase_if(rasters, [&](const auto& e) { return e.second.lastFrame != frame; });
-    std::erase_if(emitters, [&](const auto& e) { return e.second.lastFrame != frame; });
 }
 
 }  // namespace engine::sdl

@@ -82,11 +82,6 @@ private:
         double shownAngle = -1;      // none
         uint64_t lastFrame = 0;
     };
-    struct Emitter {
-        std::weak_ptr<const Component> owner;
-        double startTime = 0;
-        uint64_t lastFrame = 0;
-    };
 
     void DrawSprite(const SpriteRenderer& sprite, const Pose2D& pose, const View& view);
     void DrawUpright(TextureCache::Entry& picture, const SpriteRenderer& sprite, const Pose2D& pose, const View& view);
@@ -98,7 +93,7 @@ private:
     bool ShowShadow(SpriteRaster& r, const PlaneLook& look);
     // Turns the picture into the texture (made or grown to fit) and says where it lies.
     SDL_Rect TurnInto(const TurnSource& from, double degrees, TexturePtr& texture);
-    void DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view, double now);
+    void DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view);
     // The texture, or the part of it, copied to the rectangle.
     void DrawRect(SDL_Texture* texture, SDL_FRect rect, const SDL_Rect* part = nullptr);
     void ForgetUnused();
@@ -108,7 +103,6 @@ private:
     TriangleBatch batch;
     uint64_t frame = 0;
     std::unordered_map<const SpriteRenderer*, SpriteRaster> rasters;
-    std::unordered_map<const ParticleSystem*, Emitter> emitters;
 };
 
 }  // namespace engine::sdl

@@ -61,3 +61,28 @@ TEST(Particles, AreDrawnAroundTheirEmitterAndBurstAgainWhenShownAgain) {
     system.Object().SetActive(true);
     EXPECT_GT(CountAll(f.Frame(), IsLit), 0) << "no new burst when shown again";
 }
+
+// A headless screenshot draws with a renderer made for that one picture: a burst
+// caught mid-flight must look as it does in a window that drew every frame of it.
+TEST(Particles, ARendererMadeMidBurstDrawsItAsTheWindowDoes) {
+    const auto burstAfter = [](SceneFixture& f, bool drawEveryFrame) {
+        f.sprites->Add("Texture/FX/Particle", {1, 1, 1, 1});
+        if (!drawEveryFrame) f.world.SetRenderer(nullptr);
+        auto& system = f.world.CreateObject("FX").AddComponent<ParticleSystem>();
+        system.burst = 20;
+        system.speed = 6;
+        system.startSize = 0.6f;
+        system.lifetime = 1;
+        f.world.RunFrames(24);
+        if (drawEveryFrame) return f.renderer->Capture();
+        sdl::OffscreenRenderer fresh(SceneFixture::kWidth, SceneFixture::kHeight, {f.sprites});
+        fresh.Render(f.world);
+        return fresh.Capture();
+    };
+    SceneFixture watched, unwatched;
+    const Image window = burstAfter(watched, true), shot = burstAfter(unwatched, false);
+    EXPECT_EQ(Count(window, 40, 75, 50, 85, IsLit), 0) << "the burst has not left its spawn point";
+    EXPECT_GT(CountAll(window, IsLit), 0);
+    EXPECT_TRUE(shot.rgba == window.rgba)
+        << "the late renderer drew the burst at another age";
+}
