@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "board/BoxData.h"
 #include "board/GameCtrl.h"
 #include "board/ScrewData.h"
+#include "content/level/LevelLayout.h"
 #include "content/play/GameSession.h"
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
@@ -26,8 +28,12 @@
 
 namespace bench {
 
-// Layers of up to ten plates with three holes each, the top three shown, all
-// within the board's area.
+// Layers of up to ten upright strips with three holes each, the top three shown,
+// laid out as an authored level must be (docs/levels.md): planes of one layer
+// apart, holes well inside their plane and apart, and a screw either clearly
+// covered by a higher plane or clearly free. Planes of one layer that overlap
+// push each other every frame and never come to rest, which no shipped level
+// does; a board that breaks a layout rule is refused.
 inline std::string WriteBoard(const std::filesystem::path& folder, int screws, int colours) {
     nlohmann::json level{{"colorNum", colours}, {"firstProgress", 0}, {"firstColorNum", 0}, {"prepared", true}};
     level["groups"] = nlohmann::json::array();
@@ -35,18 +41,20 @@ inline std::string WriteBoard(const std::filesystem::path& folder, int screws, i
     for (int g = 0; g * 10 < plates; ++g) {
         nlohmann::json planes = nlohmann::json::array();
         for (int p = 0; p < 10 && g * 10 + p < plates; ++p) {
-            const float x = -2.8f + 1.4f * float(p % 5) + (g % 2 ? 0.2f : 0);
-            const float y = 1.8f - 2.0f * float(p / 5) - 0.3f * float(g % 3);
+            const float x = -3.0f + 1.5f * float(p % 5) + (g % 2 ? 0.2f : 0);
+            const float y = 1.3f - 3.1f * float(p / 5) - 0.2f * float(g % 3);
             planes.push_back({{"name", "Plane" + std::to_string(g * 10 + p)},
                               {"position", {x, y}},
-                              {"rotation", 15 * (p % 3)},
-                              {"outline", {{-0.6, -0.8}, {0.6, -0.8}, {0.6, 0.8}, {-0.6, 0.8}}},
-                              {"holes", {{{"position", {0, -0.45}}}, {{"position", {0, 0.3}}}, {{"position", {0.22, -0.1}}}}}});
+                              {"rotation", 10 * (p % 3 - 1)},
+                              {"outline", {{-0.45, -1.3}, {0.45, -1.3}, {0.45, 1.3}, {-0.45, 1.3}}},
+                              {"holes", {{{"position", {0, -0.85}}}, {{"position", {0, 0}}}, {{"position", {0, 0.85}}}}}});
         }
         level["groups"].push_back({{"name", "Group" + std::to_string(g)}, {"planes", planes}});
     }
     const auto path = folder / ("board-" + std::to_string(screws) + ".json");
     std::ofstream(path) << level.dump();
+    const auto problems = content::LayoutProblems(content::ParseLevel(level.dump(), path.string()));
+    if (!problems.empty()) throw std::logic_error("the generated board breaks a layout rule: " + problems.front());
     return path.string();
 }
 
