@@ -17,13 +17,6 @@ using engine::SceneObject;
 namespace {
 game::GlobalManager& Global() { return game::GlobalManager::Instance(); }
 std::string Localized(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
-
-// Every capital N of the caption stands for the level number.
-std::string WithLevel(std::string caption, const std::string& level) {
-    for (size_t at = caption.find('N'); at != std::string::npos; at = caption.find('N', at + level.size()))
-        caption.replace(at, 1, level);
-    return caption;
-}
 }  // namespace
 
 // ---- small helpers ----------------------------------------------------------------
@@ -105,7 +98,7 @@ void GameUI::OnDestroy() {
 
 void GameUI::ShowLevel() {
     const std::string level = std::to_string(Global().nowLevel);
-    SetText("Top_ButtonGroup/LevelText", WithLevel(Localized("Game_Level"), level));
+    SetText("Top_ButtonGroup/LevelText", engine::Localization::WithNumber(Localized("Game_Level"), level));
     const std::string picture = "Texture/UI/Collect/" + level;
     for (const char* path : {"Progress/Image", "Progress/Image/LightImage", "Win_Success/Window/Picture"})
         if (SceneObject* o = Part(path))
@@ -113,7 +106,7 @@ void GameUI::ShowLevel() {
     // The success window names the level that follows, when there is one.
     const int32_t next = Global().nowLevel + 1;
     SetShown("Win_Success/Window/NextLevel", next <= Global().maxLevel);
-    SetText("Win_Success/Window/NextLevel", WithLevel(Localized("Win_NextLevel"), std::to_string(next)));
+    SetText("Win_Success/Window/NextLevel", engine::Localization::WithNumber(Localized("Win_NextLevel"), std::to_string(next)));
 }
 
 engine::Task GameUI::ShowInterstitialLater() {

@@ -38,6 +38,19 @@ TEST_F(LocalizationTest, AMissingTextGivesItsKeyAndIsLoggedOnce) {
     EXPECT_NE(log.Lines()[0].find("\"No_Such_Entry\" in table \"UILocalization\""), std::string::npos);
 }
 
+TEST_F(LocalizationTest, ANumberTakesThePlaceOfEveryCapitalN) {
+    struct Case {
+        const char *text, *number, *expected;
+    } cases[] = {
+        {"Level N", "12", "Level 12"},
+        {"第N关", "7", "第7关"},
+        {"N of N", "3", "3 of 3"},
+        {"no number here", "5", "no number here"},
+        {"N N", "N", "N N"},  // a number that reads N is put in once, not again and again
+    };
+    for (const Case& c : cases) EXPECT_EQ(Localization::WithNumber(c.text, c.number), c.expected) << c.text;
+}
+
 TEST_F(LocalizationTest, AnUnknownLocaleIsRefused) {
     Localization::SetLocale("Klingon (tlh)");
     EXPECT_EQ(Localization::SelectedLocale(), "English (en)");

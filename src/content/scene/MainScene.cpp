@@ -71,13 +71,7 @@ SceneObject& SwitchRow(World& w, SceneObject& panel, const char* row, const std:
 namespace {
 using namespace menuui;
 
-std::string LevelCaption(int32_t level) {
-    std::string caption = L("Game_Level");
-    const std::string number = std::to_string(level);
-    for (size_t at = caption.find('N'); at != std::string::npos; at = caption.find('N', at + number.size()))
-        caption.replace(at, 1, number);
-    return caption;
-}
+std::string LevelCaption(int32_t level) { return engine::Localization::WithNumber(L("Game_Level"), std::to_string(level)); }
 
 void Logo(World& w, SceneObject& root) {
     SceneObject& logo = ui::Node(w, &root, "Logo", {.position = {0, 450}, .size = {900, 320}});

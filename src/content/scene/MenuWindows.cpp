@@ -5,6 +5,7 @@
 #include "content/art/ArtMetrics.h"
 #include "content/scene/GameContent.h"
 #include "content/scene/MenuBuild.h"
+#include "engine/io/Localization.h"
 #include "engine/scene/Animator.h"
 #include "menu/MainUI.h"
 #include "menu/SignInUI.h"
@@ -22,9 +23,7 @@ namespace {
 menu::MainUI& MainUIOf(SceneObject& root) { return *root.GetComponent<menu::MainUI>(); }
 
 std::string WithNumber(std::string text, int number) {
-    const std::string digits = std::to_string(number);
-    if (auto at = text.find('N'); at != std::string::npos) text.replace(at, 1, digits);
-    return text;
+    return engine::Localization::WithNumber(std::move(text), std::to_string(number));
 }
 
 // A text that sits left-aligned in its rectangle.

@@ -124,6 +124,12 @@ bool Localization::LoadResource(const ResourceSource& source, std::string_view p
     return LoadParsed(ParseBoundedJson(*file.text, name, kStringFileLimits), name);
 }
 
+std::string Localization::WithNumber(std::string text, std::string_view number) {
+    for (size_t at = text.find('N'); at != std::string::npos; at = text.find('N', at + number.size()))
+        text.replace(at, 1, number);
+    return text;
+}
+
 std::string Localization::Get(std::string_view tableName, std::string_view key) {
     auto& s = Current();
     const std::string& locale = Selected();

@@ -37,6 +37,8 @@ public:
     // The text of `key` in the selected locale; the key itself, logged once,
     // when the table, the entry or the locale's text is missing.
     static std::string Get(std::string_view table, std::string_view key);
+    // A text with every capital N in it standing for the number ("Level N", "第N关").
+    static std::string WithNumber(std::string text, std::string_view number);
 
     // Display names of the locales of every loaded table, without repeats.
     static std::vector<std::string> Locales();

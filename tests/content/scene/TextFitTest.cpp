@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/bridge/desktop/AdvertStandIn.h"
 #include "engine/io/Localization.h"
 #include "engine/io/Resources.h"
 #include "engine/sdl/Font.h"
@@ -114,6 +115,14 @@ TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
         for (const char* key : {"Lose_UnlockBox", "Lose_ClearPoint"}) {
             loseText.text = engine::Localization::Get("UILocalization", key);
             for (const std::string& found : BadlySet(font, loseText.Object())) ADD_FAILURE() << locale << ": " << found;
+        }
+        // The desktop's stand-in for an advert, rewarded and not, with its countdown at its longest.
+        for (const bool rewarded : {true, false}) {
+            engine::AdvertStandIn::Show(run.World(), {.receiver = "ADSdkUI", .seconds = 30, .rewarded = rewarded});
+            run.Do("frames 1");
+            SceneObject& advert = *run.World().Find(engine::AdvertStandIn::kObjectName);
+            for (const std::string& found : BadlySet(font, advert)) ADD_FAILURE() << locale << ": " << found;
+            run.Do("press AdvertStandIn/Screen/Button_Close");
         }
     }
 }

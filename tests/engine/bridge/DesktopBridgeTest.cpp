@@ -7,6 +7,8 @@
 #include "engine/bridge/desktop/AdvertStandIn.h"
 #include "engine/bridge/desktop/DesktopBridge.h"
 #include "engine/io/Application.h"
+#include "engine/io/Localization.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
@@ -160,7 +162,18 @@ INSTANTIATE_TEST_SUITE_P(
         AdvertCase{"InterstitialClosed", "CreateInterstitialAD", 0, true, {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Chooses a language from the shipped string table while it lives.
+struct ShippedLocale {
+    std::string before = engine::Localization::SelectedLocale();
+    explicit ShippedLocale(const char* locale) {
+        engine::Localization::LoadFile(engine::Resources::Root() / "strings" / "UILocalization.json");
+        engine::Localization::SetLocale(locale);
+    }
+    ~ShippedLocale() { engine::Localization::SetLocale(before); }
+};
+
 TEST_F(BridgeTest, TheStandInCoversTheScreenAndCountsDown) {
+    ShippedLocale english("English (en)");
     engine::DesktopBridge bridge(world, options);
     auto advert = bridge.NewObject(engine::DesktopBridge::kAdvertClass);
     bridge.Call(advert, "CreateRewardAD", {JavaArg::Text("unit")});
@@ -177,6 +190,33 @@ TEST_F(BridgeTest, TheStandInCoversTheScreenAndCountsDown) {
     EXPECT_TRUE(log.Contains("advert stand-in: an advert is already showing; request ignored"));
     Seconds(3);
     EXPECT_EQ(receiver->got.size(), 1u);
+}
+
+// Its texts come from the string table, like every other text the player sees.
+TEST_F(BridgeTest, TheStandInSpeaksThePlayersLanguage) {
+    struct Case {
+        const char *locale, *title, *rewardCountdown, *interstitialCountdown, *close;
+    } cases[] = {
+        {"English (en)", "STAND-IN ADVERT", "Reward in 3 s", "Ends in 3 s", "Close"},
+        {"Chinese (Simplified) (zh)", "模拟广告", "3秒后获得奖励", "3秒后结束", "关闭"},
+    };
+    engine::DesktopBridge bridge(world, options);
+    auto advert = bridge.NewObject(engine::DesktopBridge::kAdvertClass);
+    auto text = [&](const char* path) { return StandIn()->Require(path).GetComponent<engine::UIText>()->text; };
+    for (const Case& c : cases) {
+        ShippedLocale locale(c.locale);
+        for (const char* method : {"CreateRewardAD", "CreateInterstitialAD"}) {
+            bridge.Call(advert, method, {JavaArg::Text("unit")});
+            world.Step();
+            ASSERT_TRUE(StandIn()) << method;
+            EXPECT_EQ(text("Screen/Title"), c.title);
+            EXPECT_EQ(text("Screen/Countdown"),
+                      method == std::string("CreateRewardAD") ? c.rewardCountdown : c.interstitialCountdown);
+            EXPECT_EQ(text("Screen/Button_Close/Text"), c.close);
+            EXPECT_NE(text("Screen/Note"), "Advert_Note");
+            CloseStandIn();
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/bridge/desktop/AdvertStandIn.h"
 
 #include "engine/bridge/PluginMessages.h"
+#include "engine/io/Localization.h"
 #include "engine/io/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
@@ -8,6 +9,9 @@
 namespace engine {
 namespace {
 constexpr int kOverEverything = 100000;
+
+// The screen speaks the player's language like the game around it.
+std::string L(std::string_view key) { return Localization::Get("UILocalization", key); }
 
 SceneObject& Box(World& w, SceneObject* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
                  Vec2 size) {
@@ -39,13 +43,12 @@ void AdvertStandIn::Show(World& w, AdvertStandInDef def) {
     // The whole screen takes the taps, so nothing under the advert can be pressed.
     SceneObject& screen = Box(w, &root, "Screen", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     screen.AddComponent<UIImage>().color = {0.08f, 0.1f, 0.16f, 0.97f};
-    Label(w, screen, "Title", {0, 420}, {1000, 160}, "STAND-IN ADVERT", 96);
-    Label(w, screen, "Note", {0, 180}, {900, 260},
-          "Not a real advert. The desktop game shows this screen where the phone game plays an advert video.", 48);
+    Label(w, screen, "Title", {0, 420}, {1000, 160}, L("Advert_Title"), 96);
+    Label(w, screen, "Note", {0, 180}, {900, 260}, L("Advert_Note"), 48);
     Label(w, screen, "Countdown", {0, -80}, {900, 120}, "", 64);
     SceneObject& close = Box(w, &screen, "Button_Close", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -360}, {420, 140});
     close.AddComponent<UIImage>().color = {0.85f, 0.3f, 0.3f, 1};
-    Label(w, close, "Text", {0, 0}, {420, 140}, "Close", 60);
+    Label(w, close, "Text", {0, 0}, {420, 140}, L("Button_Close"), 60);
     auto& stand = root.AddComponent<AdvertStandIn>();
     stand.def = std::move(def);
     AdvertStandIn* self = &stand;
@@ -64,7 +67,8 @@ Task AdvertStandIn::Countdown() {
 
 void AdvertStandIn::ShowRemaining(int seconds) {
     auto* text = Object().Require("Screen/Countdown").GetComponent<UIText>();
-    text->text = (def.rewarded ? "Reward in " : "Ends in ") + std::to_string(seconds) + " s";
+    text->text =
+        Localization::WithNumber(def.rewarded ? L("Advert_RewardIn") : L("Advert_EndsIn"), std::to_string(seconds));
 }
 
 void AdvertStandIn::Close() { Finish(def.rewarded ? "FailedLog" : nullptr, std::to_string(def.closedEarlyCode)); }
