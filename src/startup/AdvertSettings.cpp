@@ -77,8 +77,11 @@ AdvertSettings AdvertSettings::Parse(std::string_view text, const std::string& f
     return Parse(text, fileName, AdvertSettings{});
 }
 
+namespace {
+constexpr const char* kFile = "adverts.json";
+}  // namespace
+
 AdvertSettings AdvertSettings::Load() {
-    constexpr const char* kFile = "adverts.json";
     AdvertSettings settings;
     const auto shipped = engine::Resources::Source();
     const engine::FolderResources player(engine::PersistentData::Get());
@@ -89,6 +92,17 @@ AdvertSettings AdvertSettings::Load() {
         else engine::Log::Write("Advert settings: " + file.error + "; ignored");
     }
     return settings;
+}
+
+const AdvertSettings& AdvertSettings::Kept() {
+    static std::string keptFor;
+    static AdvertSettings kept;
+    const std::string sources = engine::Resources::Source()->NameOf(kFile) + '\n' + engine::PersistentData::Get().string();
+    if (sources != keptFor) {
+        kept = Load();
+        keptFor = sources;
+    }
+    return kept;
 }
 
 }  // namespace startup

@@ -24,6 +24,10 @@ struct AdvertSettings {
     static constexpr int kMaxDepth = 4;
 
     static AdvertSettings Load();
+    // What Load gives, read once for the shipped data and player folder in use and
+    // kept: every scene build asks for the settings, and a file changed meanwhile
+    // counts from the next start (or once the player folder changes).
+    static const AdvertSettings& Kept();
     // Members of a settings text over `base`. Problems (bad JSON, a file over
     // kMaxFileBytes or nested deeper than kMaxDepth, a key twice, unknown,
     // mistyped or out-of-range members) are logged naming

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/TempFolder.h"
 
 #include "engine/io/Log.h"
@@ -31,6 +33,25 @@ TEST(AdvertSettings, TheShippedFileHasNoIdsAndTheDesktopDefaults) {
     EXPECT_EQ(s.desktop.advert_fail_code, 0);
     EXPECT_EQ(s.desktop.login_fail_code, 0);
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+// A scene built again reads no file: a change counts from the next start, or from
+// the first look after the player folder has changed.
+TEST(AdvertSettings, KeptSettingsAreReadOncePerPlayerFolder) {
+    testsupport::TempFolder first, second;
+    auto write = [](const testsupport::TempFolder& f, int seconds) {
+        std::ofstream(f.path / "adverts.json") << R"({"desktop": {"advert_seconds": )" << seconds << "}}";
+    };
+    write(first, 7);
+    write(second, 9);
+    engine::PersistentData::Set(first.path);
+    EXPECT_EQ(AdvertSettings::Kept().desktop.advert_seconds, 7);
+    write(first, 8);
+    EXPECT_EQ(AdvertSettings::Kept().desktop.advert_seconds, 7);
+    engine::PersistentData::Set(second.path);
+    EXPECT_EQ(AdvertSettings::Kept().desktop.advert_seconds, 9);
+    engine::PersistentData::Set(first.path);
+    EXPECT_EQ(AdvertSettings::Kept().desktop.advert_seconds, 8);
 }
 
 struct BadCase {

@@ -19,7 +19,7 @@ LevelLibrary LevelsOf(const SessionOptions& o) {
 }
 
 engine::DesktopBridgeOptions DesktopOptions() {
-    const auto settings = startup::AdvertSettings::Load().desktop;
+    const auto settings = startup::AdvertSettings::Kept().desktop;
     return {.loginReceiver = kLoginObject,
             .advertReceiver = kAdvertObject,
             .loginSeconds = settings.login_seconds,
