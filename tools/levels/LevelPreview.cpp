@@ -3,6 +3,7 @@
 #include "board/PlaneManager.h"
 #include "content/art/ArtLibrary.h"
 #include "content/scene/GameContent.h"
+#include "engine/io/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/ImageFile.h"
@@ -11,6 +12,9 @@
 namespace levels {
 namespace {
 constexpr int kThumbnailFactor = 3;
+// The plates' colours are drawn by lot as the level starts; a fixed draw gives a
+// level the same thumbnail, byte for byte, every time it is drawn.
+constexpr uint64_t kPreviewSeed = 1;
 }
 
 void BuildAndStep(const content::LevelData& level) {
@@ -22,6 +26,7 @@ void BuildAndStep(const content::LevelData& level) {
 }
 
 void WritePreview(const content::LevelData& level, const std::string& png) {
+    engine::Random::Seed(kPreviewSeed);
     engine::World world;
     content::LevelLibrary unused("");
     content::RegisterGameContent(world, unused);

@@ -9,7 +9,7 @@ namespace levels {
 void BuildAndStep(const content::LevelData& level);
 // Draws the level with every layer shown and opaque (the editing view) at 540 x 960
 // and writes it shrunk to a thumbnail of 180 x 320, small enough to keep a
-// hundred of them beside the difficulty report.
+// hundred of them beside the difficulty report. The same level gives the same bytes.
 void WritePreview(const content::LevelData& level, const std::string& png);
 // Each `factor` x `factor` square of pixels averaged into one.
 engine::Image Shrunk(const engine::Image& image, int factor);

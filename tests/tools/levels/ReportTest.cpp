@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "Difficulty.h"
@@ -9,6 +10,7 @@
 #include "LevelPreview.h"
 #include "WorkPool.h"
 #include "engine/io/Log.h"
+#include "engine/io/Random.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -53,6 +55,31 @@ TEST(Report, WritesARowAChartAndAPreviewForEveryLevel) {
     EXPECT_NE(md.find("| 1 | 9 | 2 | 3 | 0 | 2/2 |"), std::string::npos) << md;
     EXPECT_NE(md.find("[png](level-previews/2.png)"), std::string::npos) << md;
     EXPECT_GT(fs::file_size(fs::path(paths.docs) / "levels-report.png"), 0u);
+}
+
+// Every file of the report, by its path inside the docs folder.
+std::map<std::string, std::string> ReportFiles(const levels::Paths& paths) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(paths.docs))
+        if (e.is_regular_file()) files[fs::relative(e.path(), paths.docs).string()] = Read(e.path());
+    return files;
+}
+
+// A report run again over levels that did not change rewrites its files with the
+// same bytes, so the shipped thumbnails and chart change only with their levels.
+TEST(Report, TheSameLevelsGiveTheSameFiles) {
+    const ScratchData scratch;
+    const levels::Paths& paths = scratch.paths;
+    levels::WritePrepared(levels::Generate(5, {.groups = 4, .holes = 15, .colorNum = 4}),
+                          (fs::path(paths.levels) / "1.json").string());
+    levels::WriteReport(paths, 2, 2);
+    const auto first = ReportFiles(paths);
+    // Each run of the tool starts its generator anew.
+    engine::Random::SeedFromEntropy();
+    levels::WriteReport(paths, 2, 2);
+    const auto second = ReportFiles(paths);
+    ASSERT_EQ(first.size(), 3u);  // the table, the chart, the thumbnail
+    for (const auto& [file, bytes] : first) EXPECT_TRUE(second.at(file) == bytes) << file << " changed";
 }
 
 // A selective retune leaves a level whose casual rate is on its target as it is.
