@@ -1,5 +1,6 @@
 // Interface templates: message windows, the guide overlay, the end screen.
 #include "content/scene/GameContent.h"
+#include "content/scene/MenuBuild.h"
 #include "content/scene/UiBuild.h"
 #include "effects/CloseWin.h"
 #include "effects/FireWorkTrigger.h"
@@ -52,12 +53,12 @@ void RegisterInterfaceTemplates(World& world) {
         return root;
     });
     world.RegisterTemplate("Prefab/UI/EndUI", [](World& w) -> SceneObject& {
-        SceneObject& root = ui::Window(w, nullptr, "EndUI", {860, 700});
+        const engine::Vec2 size{860, 700};
+        SceneObject& root = ui::Window(w, nullptr, "EndUI", size);
         // The whole screen: the play screen under it is not set up and must not show through.
         root.GetComponent<engine::UIImage>()->color = {0.97f, 0.94f, 0.88f, 1};
         SceneObject& panel = root.Require("Window");
-        ui::Text(w, &panel, "Title", {.position = {0, 220}, .size = {760, 120}}, L("End_Title"), 72,
-                 {0.25f, 0.2f, 0.3f, 1});
+        menuui::TitleRibbon(w, panel, size, L("End_Title"));
         ui::Text(w, &panel, "Text", {.position = {0, 40}, .size = {760, 220}}, L("End_Text"), 52,
                  {0.25f, 0.2f, 0.3f, 1});
         // Fireworks over the title, a burst now and then for as long as the screen shows.

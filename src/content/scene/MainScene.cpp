@@ -22,14 +22,19 @@ namespace menuui {
 
 std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
 
+SceneObject& TitleRibbon(World& w, SceneObject& panel, engine::Vec2 panelSize, const std::string& title) {
+    SceneObject& ribbon =
+        ui::Image(w, &panel, "Title", {.position = {0, panelSize.y / 2 - 8}, .size = {600, 136}}, "Texture/UI/Button-Blue")
+            .Object();
+    ui::Text(w, &ribbon, "Text", {.position = {0, 6}, .size = {560, 110}}, title, 60, kWhite);
+    return ribbon;
+}
+
 SceneObject& TitledWindow(World& w, SceneObject* parent, std::string name, engine::Vec2 size, const std::string& title,
                           std::function<void()> onClose) {
     SceneObject& dim = ui::Window(w, parent, std::move(name), size);
     SceneObject& panel = dim.Require("Window");
-    SceneObject& ribbon =
-        ui::Image(w, &panel, "Title", {.position = {0, size.y / 2 - 8}, .size = {600, 136}}, "Texture/UI/Button-Blue")
-            .Object();
-    ui::Text(w, &ribbon, "Text", {.position = {0, 6}, .size = {560, 110}}, title, 60, kWhite);
+    TitleRibbon(w, panel, size, title);
     ui::Button(w, &panel, "Button_Close", {.position = {size.x / 2 - 30, size.y / 2 - 30}, .size = {112, 112}}, "",
                std::move(onClose), "Texture/UI/Close");
     dim.SetActive(false);
@@ -159,10 +164,9 @@ void OptionWindow(World& w, SceneObject& root, menu::MainUI& m) {
 void PrivacyWindow(World& w, SceneObject& root, menu::MainUI& m) {
     // Shown without an opening animation.
     SceneObject& dim = ui::Image(w, &root, "PrivateContract", ui::kFill, "", {0, 0, 0, 0.6f}).Object();
-    SceneObject& panel = ui::Image(w, &dim, "Window", {.size = {900, 1300}}, "Texture/UI/Window").Object();
-    SceneObject& ribbon =
-        ui::Image(w, &panel, "Title", {.position = {0, 642}, .size = {600, 136}}, "Texture/UI/Button-Blue").Object();
-    ui::Text(w, &ribbon, "Text", {.position = {0, 6}, .size = {560, 110}}, L("Private_Title"), 60, kWhite);
+    const engine::Vec2 size{900, 1300};
+    SceneObject& panel = ui::Image(w, &dim, "Window", {.size = size}, "Texture/UI/Window").Object();
+    TitleRibbon(w, panel, size, L("Private_Title"));
     ui::Image(w, &panel, "Icon", {.position = {0, 440}, .size = {150, 150}}, "Texture/UI/Menu/Privacy");
     ui::Text(w, &panel, "Text", {.position = {0, 60}, .size = {760, 560}}, L("Private_Text"), 42, kInk);
     ui::Button(w, &panel, "Button_Link", {.position = {0, -350}, .size = {620, 120}}, L("Private_Link"),

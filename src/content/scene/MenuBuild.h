@@ -14,6 +14,11 @@ inline constexpr engine::Color kWhite{1, 1, 1, 1};
 
 std::string L(std::string_view key);
 
+// The ribbon "Title" that carries a window's title "Title/Text" across the top edge
+// of its panel of `panelSize`.
+engine::SceneObject& TitleRibbon(engine::World& w, engine::SceneObject& panel, engine::Vec2 panelSize,
+                                 const std::string& title);
+
 // A window as the menu opens it: a dimmer over the screen and a "Window" panel that
 // pops open, with a title ribbon and a close button "Window/Button_Close".
 engine::SceneObject& TitledWindow(engine::World& w, engine::SceneObject* parent, std::string name, engine::Vec2 size,

@@ -122,18 +122,10 @@ void UnlockButtons(World& w, SceneObject& hud, startup::SdkUI* sdk) {
     }
 }
 
-SceneObject& CloseButton(World& w, SceneObject& panel, engine::Vec2 size, std::function<void()> onClick) {
-    return ui::Button(w, &panel, "Button_Close", {.position = {size.x / 2 - 40, size.y / 2 - 40}, .size = {96, 96}},
-                      "", std::move(onClick), "Texture/UI/Close")
-        .Object();
-}
-
+// The options and background windows open as the menu's do, ribbon and close button alike.
 void OptionWindow(World& w, SceneObject& hud, playui::GameUI* g) {
-    const engine::Vec2 size{860, 900};
-    SceneObject& win = ui::Window(w, &hud, "Win_Option", size);
+    SceneObject& win = menuui::TitledWindow(w, &hud, "Win_Option", {860, 900}, L("Option_Title"), [g] { g->CloseOptionWin(); });
     SceneObject& panel = win.Require("Window");
-    ui::Text(w, &panel, "Title", {.position = {0, 350}, .size = {700, 110}}, L("Option_Title"), 68, kInk);
-    CloseButton(w, panel, size, [g] { g->CloseOptionWin(); });
     // The same switches as the menu's options.
     menuui::SwitchRow(w, panel, "Music", L("Option_Music"), 190, [g] { g->MusicClose(); }, [g] { g->MusicOpen(); });
     menuui::SwitchRow(w, panel, "Sound", L("Option_Sound"), 40, [g] { g->SoundClose(); }, [g] { g->SoundOpen(); });
@@ -141,21 +133,16 @@ void OptionWindow(World& w, SceneObject& hud, playui::GameUI* g) {
     ui::Button(w, &panel, "Button_SetBG", {.position = {0, -300}, .size = {460, 130}}, L("Option_Background"),
                [g] { g->OpenSetBGWin(); }, "Texture/UI/Button-Blue");
     TipMark(w, &panel, {215, -255});  // on the corner of the background button
-    win.SetActive(false);
 
     // The swatches are filled in with the play scene's background (FillBackgroundWindow).
-    const engine::Vec2 bgSize{960, 1380};
-    SceneObject& setBG = ui::Window(w, &hud, "Win_SetBG", bgSize);
-    SceneObject& bgPanel = setBG.Require("Window");
-    ui::Text(w, &bgPanel, "Title", {.position = {0, bgSize.y / 2 - 100}, .size = {700, 110}}, L("Option_Background"), 64, kInk);
-    CloseButton(w, bgPanel, bgSize, [g] { g->CloseSetBGWin(); });
-    setBG.SetActive(false);
+    menuui::TitledWindow(w, &hud, "Win_SetBG", {960, 1380}, L("Option_Background"), [g] { g->CloseSetBGWin(); });
 }
 
 void SuccessWindow(World& w, SceneObject& hud, playui::GameUI* g) {
-    SceneObject& success = ui::Window(w, &hud, "Win_Success", {860, 900});
+    const engine::Vec2 size{860, 900};
+    SceneObject& success = ui::Window(w, &hud, "Win_Success", size);
     SceneObject& panel = success.Require("Window");
-    ui::Text(w, &panel, "Title", {.position = {0, 330}, .size = {760, 120}}, L("Win_Title"), 76, kInk);
+    menuui::TitleRibbon(w, panel, size, L("Win_Title"));
     ui::Image(w, &panel, "Picture", {.position = {0, 60}, .size = {360, 360}}, "");
     ui::Text(w, &panel, "NextLevel", {.position = {0, -190}, .size = {760, 80}}, "", 48, kInk);
     ui::Button(w, &panel, "Button_Next", {.position = {0, -320}, .size = {460, 140}}, L("Button_Next"),
@@ -172,15 +159,15 @@ void SuccessWindow(World& w, SceneObject& hud, playui::GameUI* g) {
 // The lose title is underlined by a rule that grows out from a dot in its middle;
 // a sad face bobs over the message, which rises into place.
 void LoseWindow(World& w, SceneObject& hud, playui::GameUI* g, startup::SdkUI* sdk) {
-    SceneObject& lose = ui::Window(w, &hud, "Win_Lose", {860, 960});
+    const engine::Vec2 size{860, 960};
+    SceneObject& lose = ui::Window(w, &hud, "Win_Lose", size);
     SceneObject& panel = lose.Require("Window");
-    SceneObject& title = ui::Node(w, &panel, "Title", {.position = {0, 360}, .size = {760, 130}});
-    ui::Text(w, &title, "Label", ui::kFill, L("Lose_Title"), 76, kInk);
-    SceneObject& line = ui::Image(w, &title, "Line", {.position = {0, -78}, .size = {520, 8}}, "", kRule).Object();
+    SceneObject& title = menuui::TitleRibbon(w, panel, size, L("Lose_Title"));
+    SceneObject& line = ui::Image(w, &title, "Line", {.position = {0, -100}, .size = {520, 8}}, "", kRule).Object();
     OneShot(line, "Grow", 0.45f, [](SceneObject& o, float k) {
         o.SetLocalScale({engine::Evaluate(engine::Ease::Default, k), 1, 1});
     });
-    SceneObject& circle = ui::Image(w, &title, "Circle", {.position = {0, -78}, .size = {30, 30}}, "", kRule).Object();
+    SceneObject& circle = ui::Image(w, &title, "Circle", {.position = {0, -100}, .size = {30, 30}}, "", kRule).Object();
     OneShot(circle, "Pop", 0.35f, [](SceneObject& o, float k) {
         const float s = engine::Evaluate(engine::Ease::OutBack, k);
         o.SetLocalScale({s, s, 1});

@@ -124,6 +124,12 @@ TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
             for (const std::string& found : BadlySet(font, advert)) ADD_FAILURE() << locale << ": " << found;
             run.Do("press AdvertStandIn/Screen/Button_Close");
         }
+        // Past the last level the play screen shows only its end screen.
+        game::GlobalManager::Instance().nowLevel = game::GlobalManager::Instance().maxLevel + 1;
+        run.World().LoadSceneNow("GameScene");
+        run.Do("wait 1");
+        SceneObject& end = run.World().Find("Canvas")->Require("GameUI/EndUI");
+        for (const std::string& found : BadlySet(font, end)) ADD_FAILURE() << locale << ": " << found;
     }
 }
 
