@@ -2,6 +2,7 @@
 // store log-in bridge.
 #include "content/scene/GameContent.h"
 #include "content/scene/Layout.h"
+#include "content/scene/MenuBuild.h"
 #include "content/scene/UiBuild.h"
 #include "engine/io/Localization.h"
 #include "engine/render/Camera.h"
@@ -44,9 +45,10 @@ SceneObject& ProgressBar(World& w, SceneObject& parent) {
 }
 
 void PrivacyWindows(World& w, SceneObject& parent, startup::FirstUI* first) {
-    SceneObject& agreement = ui::Window(w, &parent, "UserPrivite", {940, 1180});
+    const engine::Vec2 agreementSize{940, 1180};
+    SceneObject& agreement = ui::Window(w, &parent, "UserPrivite", agreementSize);
     SceneObject& panel = agreement.Require("Window");
-    ui::Text(w, &panel, "Title", {.position = {0, 460}, .size = {840, 120}}, L("Privacy_Title"), 72, kInk);
+    menuui::TitleRibbon(w, panel, agreementSize, L("Privacy_Title"));
     ui::Text(w, &panel, "Text", {.position = {0, 130}, .size = {780, 500}}, L("Privacy_Summary"), 44, kInk);
     ui::Button(w, &panel, "Button_Contract", {.position = {0, -200}, .size = {620, 110}}, L("Privacy_ReadTerms"),
                [first] { first->OpenPriviteContract(); });
@@ -56,9 +58,10 @@ void PrivacyWindows(World& w, SceneObject& parent, startup::FirstUI* first) {
                [first] { first->QuitGame(); });
     agreement.SetActive(false);
 
-    SceneObject& contract = ui::Window(w, &parent, "PrivateContract", {980, 1640});
+    const engine::Vec2 termsSize{980, 1640};
+    SceneObject& contract = ui::Window(w, &parent, "PrivateContract", termsSize);
     SceneObject& terms = contract.Require("Window");
-    ui::Text(w, &terms, "Title", {.position = {0, 700}, .size = {880, 120}}, L("Privacy_Title"), 68, kInk);
+    menuui::TitleRibbon(w, terms, termsSize, L("Privacy_Title"));
     auto& text = ui::Text(w, &terms, "Text", {.position = {0, 40}, .size = {860, 1160}}, L("Privacy_Terms"), 38, kInk);
     text.align = engine::UIText::Align::Left;
     ui::Button(w, &terms, "Button_Close", {.position = {0, -690}, .size = {360, 120}}, L("Button_Close"),

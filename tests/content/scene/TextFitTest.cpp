@@ -1,10 +1,11 @@
 // Every text of the menu and of the play screen fits the rectangle it is set in, in
 // both languages: a line wider than its box or lines taller than it run over what
-// lies around them. Nor does a text broken into lines leave its last word alone.
+// lies around them. Nor does a paragraph broken into lines leave its last word alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "engine/bridge/desktop/AdvertStandIn.h"
 #include "engine/io/Localization.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/Utf8.h"
 #include "menu/MenuHarness.h"
+#include "state/GetCurrTime.h"
 
 namespace {
 using engine::SceneObject;
@@ -48,15 +50,26 @@ int GlyphsOnLastLine(const engine::sdl::TextBlock& block) {
     }));
 }
 
-// A last paragraph broken into lines by its box whose last line holds its last word
+// A paragraph broken into lines by its box whose last line holds its last word
 // alone, or in a script without spaces no more than two characters.
-bool EndsWithALoneWord(engine::sdl::Font& font, const std::string& text, float size, float width, engine::sdl::TextAlign align) {
-    const std::string paragraph = text.substr(text.rfind('\n') + 1);
+bool EndsWithALoneWord(engine::sdl::Font& font, const std::string& paragraph, float size, float width,
+                       engine::sdl::TextAlign align) {
     const auto block = font.Layout(paragraph, size, width, align);
     if (block.lines <= 1) return false;
     const std::vector<char32_t> letters = engine::utf8::Decode(paragraph);
-    const int lastWord = int(std::find(letters.rbegin(), letters.rend(), U' ') - letters.rbegin());
-    return GlyphsOnLastLine(block) <= (lastWord == int(letters.size()) ? 2 : lastWord);
+    const auto lastSpace = std::find(letters.rbegin(), letters.rend(), U' ');
+    // Chinese breaks between any two characters, whatever spaces came before.
+    const bool spaceless = std::any_of(letters.rbegin(), lastSpace, [](char32_t c) { return c >= 0x2E80; });
+    return GlyphsOnLastLine(block) <= (spaceless ? 2 : int(lastSpace - letters.rbegin()));
+}
+
+// The first paragraph of the text that ends so; empty when none does.
+std::string ParagraphWithALoneWord(engine::sdl::Font& font, const std::string& text, float size, float width,
+                                   engine::sdl::TextAlign align) {
+    std::istringstream paragraphs(text);
+    for (std::string paragraph; std::getline(paragraphs, paragraph);)
+        if (EndsWithALoneWord(font, paragraph, size, width, align)) return paragraph;
+    return "";
 }
 
 // The texts below `root`, shown or hidden, that run out of their rectangles or
@@ -73,7 +86,8 @@ std::vector<std::string> BadlySet(engine::sdl::Font& font, const SceneObject& ro
         for (const auto& q : block.quads) left = std::min(left, q.x0), right = std::max(right, q.x1);
         const std::string name = text->Object().Path() + " \"" + text->text + "\"";
         if (left < -1 || right > rect.width + 1 || block.height > rect.height + 1) found.push_back("runs over: " + name);
-        if (EndsWithALoneWord(font, text->text, size, rect.width, AlignOf(text->align))) found.push_back("a word alone on the last line: " + name);
+        if (const std::string p = ParagraphWithALoneWord(font, text->text, size, rect.width, AlignOf(text->align)); !p.empty())
+            found.push_back("a word alone on the last line of \"" + p + "\": " + text->Object().Path());
     }
     return found;
 }
@@ -124,6 +138,9 @@ TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
             for (const std::string& found : BadlySet(font, advert)) ADD_FAILURE() << locale << ": " << found;
             run.Do("press AdvertStandIn/Screen/Button_Close");
         }
+        // The network failure message, as the time request and the adverts open it.
+        SceneObject& warning = game::OpenNetFailedWindow(*run.World().Find("Canvas"), -3);
+        for (const std::string& found : BadlySet(font, warning)) ADD_FAILURE() << locale << ": " << found;
         // Past the last level the play screen shows only its end screen.
         game::GlobalManager::Instance().nowLevel = game::GlobalManager::Instance().maxLevel + 1;
         run.World().LoadSceneNow("GameScene");
