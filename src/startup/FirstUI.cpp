@@ -118,7 +118,7 @@ void FirstUI::LoadFail(const std::string& msg) {
 void FirstUI::LoginFailed(int32_t errorCode) {
     // Advert failures after the log-in are not the start-up's business.
     if (initStarted) return;
-    OfferRetry(game::OpenNetFailedWindow(Object().Root(), errorCode), &FirstUI::RetryLogin);
+    OfferRetry(game::OpenNetFailedWindow(GetWorld(), &Object().Root(), errorCode), &FirstUI::RetryLogin);
 }
 
 void FirstUI::RetryLogin() { Login().UserLogin(); }

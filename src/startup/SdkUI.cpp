@@ -1,10 +1,10 @@
 #include "startup/SdkUI.h"
 
-#include "engine/io/Localization.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
 #include "playui/GameUI.h"
 #include "startup/SdkManager.h"
+#include "state/GetCurrTime.h"
 #include "state/GlobalManager.h"
 
 namespace startup {
@@ -66,13 +66,7 @@ void SdkUI::GetRewardSettle() {
 void SdkUI::RewardLoadingFaild(int32_t errorCode) {
     engine::SceneObject* parent = gameUI.Get();
     if (!parent && turntableUI) parent = turntableUI->Parent();
-    engine::SceneObject& window = GetWorld().Instantiate("Prefab/UI/Warning_Massage", parent);
-    window.SetLocalPosition({0, 0, 0});
-    window.SetLocalScale({1, 1, 1});
-    if (engine::SceneObject* text = window.Find("Window/Text"))
-        if (auto* label = text->GetComponent<engine::UIText>())
-            label->text = engine::Localization::Get("UILocalization", "Warning_NetFailed") + "Error Code:" +
-                          std::to_string(errorCode);
+    game::OpenNetFailedWindow(GetWorld(), parent, errorCode);
 }
 
 }  // namespace startup

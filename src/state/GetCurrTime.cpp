@@ -22,8 +22,8 @@ engine::Task GetCurrTime::GetTime() {
     if (auto failure = request.ApplyAnswer(changeType)) TimeLoadingFaild(*failure);
 }
 
-engine::SceneObject& OpenNetFailedWindow(engine::SceneObject& parent, int errorCode) {
-    engine::SceneObject& window = parent.GetWorld().Instantiate("Prefab/UI/Warning_Massage", &parent);
+engine::SceneObject& OpenNetFailedWindow(engine::World& world, engine::SceneObject* parent, int errorCode) {
+    engine::SceneObject& window = world.Instantiate("Prefab/UI/Warning_Massage", parent);
     window.SetLocalPosition({0, 0, 0});
     window.SetLocalScale({1, 1, 1});
     auto* text = window.Require("Window/Text").GetComponent<engine::UIText>();
@@ -33,6 +33,6 @@ engine::SceneObject& OpenNetFailedWindow(engine::SceneObject& parent, int errorC
     return window;
 }
 
-void GetCurrTime::TimeLoadingFaild(int errorCode) { FailureShown.Raise(OpenNetFailedWindow(Object().Root(), errorCode)); }
+void GetCurrTime::TimeLoadingFaild(int errorCode) { FailureShown.Raise(OpenNetFailedWindow(GetWorld(), &Object().Root(), errorCode)); }
 
 }  // namespace game

@@ -10,9 +10,10 @@ class SceneObject;
 
 namespace game {
 
-// Opens "Prefab/UI/Warning_Massage" under `parent` with the network failure
-// text: "Warning_NetFailed" directly followed by "Error Code:" and the code.
-engine::SceneObject& OpenNetFailedWindow(engine::SceneObject& parent, int errorCode);
+// Opens "Prefab/UI/Warning_Massage" under `parent` (none: at the top of the scene)
+// with the network failure text: "Warning_NetFailed" directly followed by
+// "Error Code:" and the code.
+engine::SceneObject& OpenNetFailedWindow(engine::World& world, engine::SceneObject* parent, int errorCode);
 
 // Asks the time service for the current instant on behalf of its screen and
 // hands the answer to GlobalManager::GetCurrTime; a failure opens the warning

@@ -139,7 +139,7 @@ TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
             run.Do("press AdvertStandIn/Screen/Button_Close");
         }
         // The network failure message, as the time request and the adverts open it.
-        SceneObject& warning = game::OpenNetFailedWindow(*run.World().Find("Canvas"), -3);
+        SceneObject& warning = game::OpenNetFailedWindow(run.World(), run.World().Find("Canvas"), -3);
         for (const std::string& found : BadlySet(font, warning)) ADD_FAILURE() << locale << ": " << found;
         // Past the last level the play screen shows only its end screen.
         game::GlobalManager::Instance().nowLevel = game::GlobalManager::Instance().maxLevel + 1;
