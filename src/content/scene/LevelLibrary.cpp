@@ -33,7 +33,7 @@ std::string ReadEntry(const engine::ResourceSource& source, const std::string& e
 }
 }  // namespace
 
-LevelData LevelLibrary::Load(int level) const {
+const LevelData& LevelLibrary::Load(int level) const {
     const std::string path = PathOf(level);
     std::string text = overrides.contains(level) ? ReadLevelFile(path) : ReadEntry(*source, EntryOf(level), level);
     // A level played again (a restart, the level tools' many plays) is read again,

@@ -25,7 +25,8 @@ public:
     void SetOverride(int level, std::string path) { overrides[level] = std::move(path); }
     std::string PathOf(int level) const;
     // Loads and checks the level; throws LevelError naming the file and the fault.
-    LevelData Load(int level) const;
+    // The answer is kept until the next Load.
+    const LevelData& Load(int level) const;
     const std::string& LastError() const { return lastError; }
     void SetLastError(std::string message) { lastError = std::move(message); }
 

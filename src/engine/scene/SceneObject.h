@@ -201,6 +201,8 @@ T* SceneObject::GetComponent() const {
     for (const LookupEntry& e : lookups)
         if (e.type == key) return static_cast<T*>(e.found);
     T* found = FindComponentOfType<T>();
+    // Room for the few types asked of one object, in one allocation.
+    if (lookups.capacity() == 0) lookups.reserve(4);
     lookups.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
     return found;
 }
