@@ -65,32 +65,47 @@ SceneObject& World::BuildTemplate(std::string_view path) {
 
 template <class F>
 void World::Build(F&& builder) {
-    buildStack.emplace_back();
+    // A level builds hundreds of small templates one after another: their frames'
+    // lists keep their room from one build to the next.
+    if (spareFrames.empty()) {
+        buildStack.emplace_back();
+    } else {
+        buildStack.push_back(std::move(spareFrames.back()));
+        spareFrames.pop_back();
+    }
     try {
         builder();
     } catch (...) {
-        const BuildFrame failed = std::move(buildStack.back());
-        buildStack.pop_back();
-        // An outer build that fails later takes these back too.
-        if (!buildStack.empty()) {
-            auto& outer = buildStack.back().objects;
-            outer.insert(outer.end(), failed.objects.begin(), failed.objects.end());
-        }
+        BuildFrame failed = PopBuildFrame();
         UndoBuild(failed);
+        SpareBuildFrame(std::move(failed));
         throw;
     }
     // Components are created once their whole tree stands, in the order they were added.
-    BuildFrame built = std::move(buildStack.back());
-    buildStack.pop_back();
-    if (!buildStack.empty()) {
-        auto& outer = buildStack.back().objects;
-        outer.insert(outer.end(), built.objects.begin(), built.objects.end());
-    }
+    BuildFrame built = PopBuildFrame();
     for (auto* c : built.components) {
         c->created = true;
         Guarded(*c, "creation", [&] { c->OnCreate(); });
         unstarted.push_back(c);
     }
+    SpareBuildFrame(std::move(built));
+}
+
+World::BuildFrame World::PopBuildFrame() {
+    BuildFrame frame = std::move(buildStack.back());
+    buildStack.pop_back();
+    // An outer build that fails later takes these objects back too.
+    if (!buildStack.empty()) {
+        auto& outer = buildStack.back().objects;
+        outer.insert(outer.end(), frame.objects.begin(), frame.objects.end());
+    }
+    return frame;
+}
+
+void World::SpareBuildFrame(BuildFrame frame) {
+    frame.components.clear();
+    frame.objects.clear();
+    spareFrames.push_back(std::move(frame));
 }
 
 void World::UndoBuild(const BuildFrame& frame) {

@@ -109,6 +109,8 @@ private:
     SceneObject& BuildTemplate(std::string_view path);
     template <class F>
     void Build(F&& builder);
+    BuildFrame PopBuildFrame();
+    void SpareBuildFrame(BuildFrame frame);
     void UndoBuild(const BuildFrame& frame);
     void Forget(const Component& component);
     template <class F>
@@ -151,6 +153,7 @@ private:
     mutable std::vector<FoundEntry> foundByType;
     mutable uint64_t foundByTypeAt = 0;
     std::vector<BuildFrame> buildStack;
+    std::vector<BuildFrame> spareFrames;  // of builds ended, their lists emptied
     std::vector<CoroutineEntry> coroutines;
     bool pendingDestroy = false;
     std::map<std::string, TemplateBuilder, std::less<>> templates;
