@@ -74,7 +74,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         if (p == this)
             throw std::invalid_argument("cannot parent \"" + Path() + "\" under its own descendant \"" +
                                         newParent->Path() + "\"");
-    const Pose2D before = WorldPose();
+    const Pose2D before = keepWorld ? WorldPose() : Pose2D{};
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
@@ -171,7 +171,8 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
     components.push_back(std::move(component));
-    lookups.clear();
+    // A type already found is still found first: the new component comes after it.
+    std::erase_if(lookups, [](const LookupEntry& e) { return e.found == nullptr; });
     world.Adopt(c, *this);
 }
 

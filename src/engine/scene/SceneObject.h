@@ -143,7 +143,8 @@ private:
     Vec3 localEuler;
     Vec3 localScale{1, 1, 1};
     std::vector<std::shared_ptr<Component>> components;
-    // Answers of GetComponent by requested type, kept until a component is added:
+    // Answers of GetComponent by requested type, kept until a component is removed
+    // (an added one can only answer a type that found none):
     // game code asks the same few questions of the same objects every frame, and a
     // dynamic_cast over every component each time showed in the headless profile.
     struct LookupEntry {
