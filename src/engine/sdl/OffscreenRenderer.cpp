@@ -19,6 +19,7 @@ OffscreenRenderer::OffscreenRenderer(int w, int h, RenderServices services) : wi
         throw std::runtime_error(fmt::format("cannot make a software renderer: {}", SDL_GetError()));
     }
     frame = std::make_unique<SdlRenderer>(software, std::move(services));
+    frame->SetCanvas(surface);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -19,7 +19,7 @@ void SdlRenderer::Render(World& world) {
     SDL_RenderClear(target);
     if (viewport) SDL_RenderSetViewport(target, &*viewport);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-    scenePainter.Draw(world);
+    scenePainter.Draw(world, canvas);
     interfacePainter.Draw(world);
     textures.EndFrame();
     SDL_RenderPresent(target);

@@ -30,6 +30,9 @@ public:
 
     // The game's area inside the target, in its pixels; none: the whole target.
     void SetViewport(std::optional<SDL_Rect> area) { viewport = area; }
+    // The pixels a software target draws into, for the pictures the scene blends
+    // itself; null: everything goes through the SDL renderer.
+    void SetCanvas(SDL_Surface* surface) { canvas = surface; }
 
 private:
     SDL_Renderer* target;
@@ -37,6 +40,7 @@ private:
     WorldPainter scenePainter;
     InterfacePainter interfacePainter;
     std::optional<SDL_Rect> viewport;
+    SDL_Surface* canvas = nullptr;
 };
 
 }  // namespace engine::sdl

@@ -122,6 +122,8 @@ Window::Window(WindowConfig config) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(fmt::format("cannot make a renderer for the window: {}", error));
     }
+    SDL_RendererInfo info{};
+    software = SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     frame = std::make_unique<SdlRenderer>(sdlRenderer, std::move(config.services));
     link = std::make_shared<FrameLink>();
     link->frame = frame.get();
@@ -168,6 +170,8 @@ void Window::PumpEvents(World& world) {
     // A resize in these events takes effect from this frame on.
     const Viewport v = GameViewport();
     frame->SetViewport(SDL_Rect{v.x, v.y, v.width, v.height});
+    // The software renderer draws into the window's surface, made anew after a resize.
+    frame->SetCanvas(software ? SDL_GetWindowSurface(window) : nullptr);
     world.SetScreenSize({float(v.width), float(v.height)});
 }
 

@@ -85,6 +85,7 @@ private:
 
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
+    bool software = false;  // the renderer draws into the window's own pixels
     std::unique_ptr<SdlRenderer> frame;
     std::shared_ptr<FrameLink> link;
     EventTranslator events;

@@ -116,8 +116,9 @@ Linear2 View::LinearPart(const Pose2D& pose) const {
 
 WorldPainter::WorldPainter(SDL_Renderer* r, TextureCache& t) : renderer(r), textures(t) {}
 
-void WorldPainter::Draw(World& world) {
+void WorldPainter::Draw(World& world, SDL_Surface* surface) {
     ++frame;
+    UseCanvas(surface);
     if (const Camera* camera = world.MainCamera()) {
         const View view = View::Of(*camera);
         std::vector<Drawable> drawables;
@@ -188,16 +189,12 @@ void WorldPainter::DrawRastered(const SpriteRenderer& sprite, TextureCache::Entr
         r.shownAngle = -1;
     }
     if (r.shownAngle < 0 || MovesAPixel(r.source, turn, r.shownAngle)) {
-        r.shown = TurnInto(r.source, turn, r.texture);
+        Turn(r, turn);
         r.shownAngle = turn;
     }
     // Whole pixels: a sprite that only moves keeps its raster exactly.
     const SDL_FPoint origin = view.ToScreen(pose.position);
-    const SDL_Rect part{0, 0, r.shown.w, r.shown.h};
-    DrawRect(r.texture.get(),
-             {std::round(origin.x) + float(r.shown.x), std::round(origin.y) + float(r.shown.y), float(part.w),
-              float(part.h)},
-             &part);
+    DrawTurned(r, int(std::round(origin.x)) + r.shown.x, int(std::round(origin.y)) + r.shown.y);
 }
 
 void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture,
@@ -252,26 +249,53 @@ bool WorldPainter::ShowShadow(SpriteRaster& r, const PlaneLook& look) {
     return true;
 }
 
-SDL_Rect WorldPainter::TurnInto(const TurnSource& from, double degrees, TexturePtr& texture) {
-    const TurnedPlace turned = from.Place(degrees);
-    if (turned.width <= 0 || turned.height <= 0) return {turned.left, turned.top, 0, 0};
+void WorldPainter::Turn(SpriteRaster& r, double degrees) {
+    const TurnedPlace place = r.source.Place(degrees);
+    r.shown = {place.left, place.top, std::max(0, place.width), std::max(0, place.height)};
+    r.turned.resize(size_t(r.shown.w) * size_t(r.shown.h));
+    if (!r.turned.empty()) r.source.Write(place, r.turned.data(), r.shown.w * int(sizeof(uint32_t)));
+    r.uploaded = false;
+}
+
+void WorldPainter::DrawTurned(SpriteRaster& r, int x, int y) {
+    if (r.turned.empty()) return;
+    if (canvas.pixels) {
+        SDL_RenderFlush(renderer);  // what was drawn before lies below
+        return BlendOnto({r.turned.data(), r.shown.w, r.shown.h, r.shown.w * int(sizeof(uint32_t))}, canvas,
+                         canvasArea.x + x, canvasArea.y + y, canvasArea);
+    }
+    if (!r.uploaded) Upload(r);
+    const SDL_Rect part{0, 0, r.shown.w, r.shown.h};
+    DrawRect(r.texture.get(), {float(x), float(y), float(part.w), float(part.h)}, &part);
+}
+
+void WorldPainter::Upload(SpriteRaster& r) {
     int w = 0, h = 0;
-    if (!texture || SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h) != 0 || w < turned.width ||
-        h < turned.height) {
+    if (!r.texture || SDL_QueryTexture(r.texture.get(), nullptr, nullptr, &w, &h) != 0 || w < r.shown.w ||
+        h < r.shown.h) {
         // A picture that turns gets a texture for every angle at once: one made anew
         // each frame of a swing cost its making and clearing.
-        const int side = std::max({from.MostTurnedSide(), turned.width, turned.height});
-        texture = texture ? MakeTexture(renderer, side, side, SDL_TEXTUREACCESS_STREAMING)
-                          : MakeTexture(renderer, turned.width, turned.height, SDL_TEXTUREACCESS_STREAMING);
+        const int side = std::max({r.source.MostTurnedSide(), r.shown.w, r.shown.h});
+        r.texture = r.texture ? MakeTexture(renderer, side, side, SDL_TEXTUREACCESS_STREAMING)
+                              : MakeTexture(renderer, r.shown.w, r.shown.h, SDL_TEXTUREACCESS_STREAMING);
     }
-    const SDL_Rect part{0, 0, turned.width, turned.height};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!texture || SDL_LockTexture(texture.get(), &part, &pixels, &pitch) != 0)
-        return {turned.left, turned.top, 0, 0};
-    from.Write(turned, static_cast<uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(texture.get());
-    return {turned.left, turned.top, turned.width, turned.height};
+    const SDL_Rect part{0, 0, r.shown.w, r.shown.h};
+    r.uploaded = r.texture && SDL_UpdateTexture(r.texture.get(), &part, r.turned.data(),
+                                                r.shown.w * int(sizeof(uint32_t))) == 0;
+}
+
+void WorldPainter::UseCanvas(SDL_Surface* surface) {
+    canvas = {};
+    // A surface that must be locked to be written (run-length coded) is left to SDL.
+    if (!surface || SDL_MUSTLOCK(surface) || !ArgbLayout(*surface)) return;
+    canvas = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+    SDL_RenderGetViewport(renderer, &canvasArea);
+    // A clip is kept to, as the renderer keeps to it; it lies in the viewport.
+    if (SDL_Rect clip; SDL_RenderIsClipEnabled(renderer)) {
+        SDL_RenderGetClipRect(renderer, &clip);
+        clip.x += canvasArea.x, clip.y += canvasArea.y;
+        SDL_IntersectRect(&clip, &canvasArea, &canvasArea);
+    }
 }
 
 void WorldPainter::DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view) {

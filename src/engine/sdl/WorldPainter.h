@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/sdl/Blend.h"
 #include "engine/sdl/Geometry.h"
 #include "engine/sdl/PlaneLook.h"
 #include "engine/sdl/Raster.h"
@@ -46,11 +47,14 @@ struct View {
 // copies plain upright pictures many times faster than it draws triangles or tinted
 // pictures. A plane body's raster holds its shadow too. While a sprite keeps
 // turning, its raster is turned rather than made again, and made again at its angle
-// once that rests.
+// once that rests. Given the software target's pixels (`canvas`), it blends those
+// rasters into them itself: SDL's software renderer weighs every pixel of a
+// picture, clear or not, several times slower.
 class WorldPainter {
 public:
     WorldPainter(SDL_Renderer* renderer, TextureCache& textures);
-    void Draw(World& world);
+    // The canvas is the surface the renderer draws into, or null.
+    void Draw(World& world, SDL_Surface* canvas = nullptr);
 
 private:
     // What a turned sprite or a polygon is drawn from, kept while it is drawn frame after frame.
@@ -74,12 +78,15 @@ private:
         int shadowDrop = 0;
         float shadowAlpha = -1;  // painted
         Image shadowPixels;
-        // The painted pixels over their shadow, drawn at the sprite's angle from the
-        // one they were made at into a texture that grows, once, to fit any angle.
+        // The painted pixels over their shadow, turned to the sprite's angle from the
+        // one they were made at; without a canvas drawn through a texture that
+        // grows, once, to fit any angle.
         TurnSource source;
+        std::vector<uint32_t> turned;  // ARGB rows of shown.w pixels
+        SDL_Rect shown{0, 0, 0, 0};    // where the turned picture lies from the origin
+        double shownAngle = -1;        // none
         TexturePtr texture;
-        SDL_Rect shown{0, 0, 0, 0};  // where the texture's picture lies from the origin
-        double shownAngle = -1;      // none
+        bool uploaded = false;         // the texture shows what `turned` holds
         uint64_t lastFrame = 0;
     };
 
@@ -91,8 +98,13 @@ private:
     // Both paint what changed and say whether anything did.
     bool Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look);
     bool ShowShadow(SpriteRaster& r, const PlaneLook& look);
-    // Turns the picture into the texture (made or grown to fit) and says where it lies.
-    SDL_Rect TurnInto(const TurnSource& from, double degrees, TexturePtr& texture);
+    static void Turn(SpriteRaster& r, double degrees);
+    // The turned picture with its top left at x, y of the viewport.
+    void DrawTurned(SpriteRaster& r, int x, int y);
+    // Copies the turned picture into the texture, made or grown to fit.
+    void Upload(SpriteRaster& r);
+    // Takes the frame's canvas: one whose pixels are at hand in ARGB, else none.
+    void UseCanvas(SDL_Surface* surface);
     void DrawParticles(const ParticleSystem& system, const Pose2D& pose, const View& view);
     // The texture, or the part of it, copied to the rectangle.
     void DrawRect(SDL_Texture* texture, SDL_FRect rect, const SDL_Rect* part = nullptr);
@@ -100,6 +112,9 @@ private:
 
     SDL_Renderer* renderer;
     TextureCache& textures;
+    // This frame's canvas and the viewport on it; no pixels: none.
+    ArgbPixels canvas;
+    SDL_Rect canvasArea{0, 0, 0, 0};
     TriangleBatch batch;
     uint64_t frame = 0;
     std::unordered_map<const SpriteRenderer*, SpriteRaster> rasters;

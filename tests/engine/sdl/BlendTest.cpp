@@ -1,0 +1,137 @@
+#include "engine/sdl/Blend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "SceneFixture.h"
+#include "engine/render/Material.h"
+#include "engine/sdl/PlaneLook.h"
+#include "engine/sdl/SdlRenderer.h"
+
+using namespace engine;
+
+namespace {
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+SurfacePtr MakeSurface(int w, int h, Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+}
+
+sdl::ArgbPixels PixelsOf(SDL_Surface& s) { return {static_cast<uint32_t*>(s.pixels), s.w, s.h, s.pitch}; }
+
+// Runs of clear, opaque and part-covering pixels, as a turned plate and its shadow have them.
+void FillLikeASprite(SDL_Surface& s, std::mt19937& random) {
+    const sdl::ArgbPixels p = PixelsOf(s);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width;) {
+            const int run = int(random() % 7) + 1;
+            const auto kind = random() % 3;
+            for (int i = 0; i < run && x < p.width; ++i, ++x) {
+                const auto alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
+                p.Row(y)[x] = uint32_t(alpha << 24 | (random() & 0xffffff));
+            }
+        }
+}
+
+void FillRandom(SDL_Surface& s, std::mt19937& random) {
+    const sdl::ArgbPixels p = PixelsOf(s);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) p.Row(y)[x] = uint32_t(random());
+}
+
+struct Placement {
+    const char* name;
+    int x, y;
+    SDL_Rect clip;
+};
+}  // namespace
+
+// The scene's own blending stands in for SDL's blit, so it must give the same bits:
+// every alpha over every kind of pixel below, placed over each edge and clipped.
+TEST(BlendOnto, GivesWhatSdlsBlitGivesToTheBit) {
+    constexpr int kW = 64, kH = 48;
+    const Placement placements[] = {
+        {"inside", 10, 7, {0, 0, kW, kH}},
+        {"over the top left", -9, -5, {0, 0, kW, kH}},
+        {"over the bottom right", 45, 33, {0, 0, kW, kH}},
+        {"clipped inside", 3, 2, {12, 9, 21, 17}},
+        {"wholly outside", 70, 0, {0, 0, kW, kH}},
+    };
+    std::mt19937 random(7);
+    auto picture = MakeSurface(27, 19);  // an odd width: a tail after groups of four
+    FillLikeASprite(*picture, random);
+    SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (const Placement& p : placements) {
+            auto ours = MakeSurface(kW, kH, format), theirs = MakeSurface(kW, kH, format);
+            FillRandom(*ours, random);
+            SDL_SetSurfaceBlendMode(ours.get(), SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(ours.get(), nullptr, theirs.get(), nullptr);  // the same pixels below
+            ASSERT_TRUE(sdl::ArgbLayout(*ours));
+            sdl::BlendOnto(PixelsOf(*picture), PixelsOf(*ours), p.x, p.y, p.clip);
+            SDL_SetClipRect(theirs.get(), &p.clip);
+            SDL_Rect at{p.x, p.y, picture->w, picture->h};
+            SDL_BlitSurface(picture.get(), nullptr, theirs.get(), &at);
+            int differing = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) differing += PixelsOf(*ours).Row(y)[x] != PixelsOf(*theirs).Row(y)[x];
+            EXPECT_EQ(differing, 0) << p.name << ", " << SDL_GetPixelFormatName(format);
+        }
+    EXPECT_FALSE(sdl::ArgbLayout(*MakeSurface(4, 4, SDL_PIXELFORMAT_ABGR8888))) << "red and blue swapped";
+}
+
+namespace {
+// A software renderer drawing into a surface of its own, with the scene blending
+// its turned pictures into the surface or leaving them all to SDL.
+struct SoftwareTarget {
+    SurfacePtr surface = MakeSurface(sdltest::SceneFixture::kWidth + 20, sdltest::SceneFixture::kHeight + 10);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
+    std::unique_ptr<sdl::SdlRenderer> frame;
+
+    SoftwareTarget(std::shared_ptr<SpriteSource> sprites, bool canvas) {
+        frame = std::make_unique<sdl::SdlRenderer>(software, sdl::RenderServices{std::move(sprites)});
+        // The game's area off the surface's corner, as a letterboxed window has it.
+        frame->SetViewport(SDL_Rect{12, 6, sdltest::SceneFixture::kWidth, sdltest::SceneFixture::kHeight});
+        if (canvas) frame->SetCanvas(surface.get());
+    }
+    ~SoftwareTarget() {
+        frame.reset();
+        SDL_DestroyRenderer(software);
+    }
+    std::vector<uint32_t> Pixels() const {
+        const sdl::ArgbPixels p = PixelsOf(*surface);
+        std::vector<uint32_t> all;
+        for (int y = 0; y < p.height; ++y) all.insert(all.end(), p.Row(y), p.Row(y) + p.width);
+        return all;
+    }
+};
+}  // namespace
+
+TEST(SdlRenderer, SceneBlendedIntoTheCanvasLooksAsDrawnThroughSdl) {
+    sdltest::SceneFixture f;
+    auto plate = std::make_shared<Material>(sdl::kPlaneMaterial);
+    plate->SetColor("_Color", {0.3f, 0.8f, 0.4f, 1});
+    plate->SetFloat("_Brightness", 1);
+    for (int i = 0; i < 3; ++i) {  // overlapping plates with their shadows, turned and not
+        auto& o = f.world.CreateObject("Plane");
+        o.SetPosition({float(i) * 1.5f - 1.5f, float(i) - 1, 0});
+        o.SetLocalEuler({0, 0, 20.0f * float(i)});
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.polygon = {{-2, -1.5f}, {2, -1.5f}, {2, 1.5f}, {-2, 1.5f}};
+        s.material = plate;
+    }
+    f.AddSprite("Solid/Red", {0, 4, 0}).color = {1, 1, 1, 0.5f};  // a faded picture
+    f.AddSprite("Solid/Blue", {3.5f, -6, 0}).Object().SetLocalEuler({0, 0, 33});  // over the edge, turned
+    SoftwareTarget blended(f.sprites, true), throughSdl(f.sprites, false);
+    for (int frame = 0; frame < 3; ++frame) {
+        f.world.Step();
+        blended.frame->Render(f.world);
+        throughSdl.frame->Render(f.world);
+        ASSERT_EQ(blended.Pixels(), throughSdl.Pixels()) << "frame " << frame;
+    }
+}
