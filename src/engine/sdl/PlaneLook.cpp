@@ -58,29 +58,6 @@ PlaneLook LookOf(Color tint, const Material* material) {
     return look;
 }
 
-void Tint(const Image& picture, Color colour, Image& out) {
-    if (out.width != picture.width || out.height != picture.height) out = Image(picture.width, picture.height);
-    // Each channel's 256 products are worked out once: rounding every byte of a large
-    // picture through libm cost a fifth of a frame.
-    const std::array<float, 4> factor{colour.r, colour.g, colour.b, colour.a};
-    std::array<std::array<uint8_t, 256>, 4> times{};
-    for (size_t c = 0; c < 4; ++c) {
-        // Plain rounding of values that are never negative: a library call for each of
-        // the 1024 entries cost more than tinting a screw's picture.
-        const float f = std::clamp(factor[c], 0.0f, 1.0f);
-        for (size_t v = 0; v < 256; ++v) times[c][v] = uint8_t(float(v) * f + 0.5f);
-    }
-    const size_t size = picture.rgba.size();
-    const uint8_t* in = picture.rgba.data();
-    uint8_t* to = out.rgba.data();
-    for (size_t i = 0; i + 3 < size; i += 4) {
-        to[i] = times[0][in[i]];
-        to[i + 1] = times[1][in[i + 1]];
-        to[i + 2] = times[2][in[i + 2]];
-        to[i + 3] = times[3][in[i + 3]];
-    }
-}
-
 DissolveMask::DissolveMask(const Raster& raster, const Linear2& toScreen, float localSize) : base(raster) {
     const Image& image = base.image;
     noise.assign(size_t(image.width) * size_t(image.height), 0);

@@ -30,9 +30,6 @@ inline constexpr const char* kPlaneMaterial = "Material/PlaneMat";
 // material is its plain tint.
 PlaneLook LookOf(Color tint, const Material* material);
 
-// The picture times the colour, channel by channel.
-void Tint(const Image& picture, Color colour, Image& out);
-
 // A sprite's raster eaten away from a noise pattern: a noise value per covered
 // pixel, taken at its local position so that the pattern turns and moves with the
 // sprite, and spread evenly over [0, 1) so that the part eaten is the progress.

@@ -127,6 +127,16 @@ Image Halve(const Image& in) {
 }
 }  // namespace
 
+TintTable::TintTable(Color colour) {
+    const std::array<float, 4> factor{colour.r, colour.g, colour.b, colour.a};
+    for (size_t c = 0; c < 4; ++c) {
+        // Plain rounding of values that are never negative: a library call for each of
+        // the 1024 entries cost more than tinting a screw's picture.
+        const float f = std::clamp(factor[c], 0.0f, 1.0f);
+        for (size_t v = 0; v < 256; ++v) times[c][v] = uint8_t(float(v) * f + 0.5f);
+    }
+}
+
 Linear2 Linear2::Inverse() const {
     const float det = xx * yy - xy * yx;
     if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0};
@@ -266,41 +276,34 @@ int32_t Fixed(float value) { return int32_t(std::lround(value * 65536)); }
 
 uint32_t Argb(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return a << 24 | r << 16 | g << 8 | b; }
 
-uint32_t Word(const uint8_t* p) {
-    uint32_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
+uint32_t Channel(uint32_t word, int shift) { return word >> shift & 255; }
 
-bool SameColour(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
-
-// The pixel between four neighbours (p, the one right of it, the two below), at
-// fractions fu, fv of 256, weighted by their coverage so that clear neighbours
-// lend no colour. Clear when the four cover less than half a level.
-inline uint32_t SampleBetween(const uint8_t* p, size_t stride, int32_t fu, int32_t fv) {
-    const uint8_t* q[4] = {p, p + 4, p + stride, p + stride + 4};
-    const int32_t a0 = q[0][3], a1 = q[1][3], a2 = q[2][3], a3 = q[3][3];
-    if ((a0 | a1 | a2 | a3) == 0) return 0;
-    // Four equal pixels (the inside of a plain plate or of its shadow) give themselves.
-    if (const uint32_t w0 = Word(q[0]); w0 == Word(q[1]) && w0 == Word(q[2]) && w0 == Word(q[3]))
-        return Argb(q[0][0], q[0][1], q[0][2], uint32_t(a0));
+// The pixel between four neighbours of a padded plane (p, the one right of it, the
+// two below) that are neither all clear nor all the same, at fractions fu, fv of
+// 256, weighted by their coverage so that clear neighbours lend no colour. Clear
+// when the four cover less than half a level.
+inline uint32_t SampleBetween(const uint32_t* p, size_t stride, int32_t fu, int32_t fv) {
+    const uint32_t q[4] = {p[0], p[1], p[stride], p[stride + 1]};
+    const auto a0 = int32_t(q[0] >> 24), a1 = int32_t(q[1] >> 24), a2 = int32_t(q[2] >> 24), a3 = int32_t(q[3] >> 24);
     const int32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};  // sum 65536
-    auto channel = [&](const int32_t* weight, int k, int32_t total) {
-        return uint32_t((weight[0] * q[0][k] + weight[1] * q[1][k] + weight[2] * q[2][k] + weight[3] * q[3][k] +
+    auto channel = [&](const int32_t* weight, int shift, int32_t total) {
+        return uint32_t((weight[0] * int32_t(Channel(q[0], shift)) + weight[1] * int32_t(Channel(q[1], shift)) +
+                         weight[2] * int32_t(Channel(q[2], shift)) + weight[3] * int32_t(Channel(q[3], shift)) +
                          total / 2) /
                         total);
     };
     if ((a0 & a1 & a2 & a3) == 255)  // inside: plain bilinear colour
-        return Argb(channel(w, 0, 65536), channel(w, 1, 65536), channel(w, 2, 65536), 255);
+        return Argb(channel(w, 16, 65536), channel(w, 8, 65536), channel(w, 0, 65536), 255);
     // Each weight times coverage, in 16 bits, so that the colour sums stay within 32.
     const int32_t c[4] = {(w[0] * a0) >> 8, (w[1] * a1) >> 8, (w[2] * a2) >> 8, (w[3] * a3) >> 8};
     const int32_t total = c[0] + c[1] + c[2] + c[3];  // coverage times 256
     if (total < 128) return 0;
     const auto alpha = uint32_t((total + 128) >> 8);
     // One colour under the four (a shadow's edge, a plain plate's outline): nothing to average.
-    if (SameColour(q[0], q[1]) && SameColour(q[0], q[2]) && SameColour(q[0], q[3]))
-        return Argb(q[0][0], q[0][1], q[0][2], alpha);
-    return Argb(channel(c, 0, total), channel(c, 1, total), channel(c, 2, total), alpha);
+    constexpr uint32_t kColour = 0xffffff;
+    if (const uint32_t c0 = q[0] & kColour; c0 == (q[1] & kColour) && c0 == (q[2] & kColour) && c0 == (q[3] & kColour))
+        return alpha << 24 | c0;
+    return Argb(channel(c, 16, total), channel(c, 8, total), channel(c, 0, total), alpha);
 }
 }  // namespace
 
@@ -354,21 +357,50 @@ struct SampleLine {
     }
 };
 
-// The picture's RGBA, or its alpha alone, with a clear border of one pixel.
+// The picture times the tint as ARGB words, with a clear border of one pixel.
 template <class Box>
-std::vector<uint8_t> Padded(const uint8_t* rgba, const Box& box, bool alphaOnly) {
-    const size_t w = size_t(box.width), pw = w + 2, channels = alphaOnly ? 1 : 4;
-    std::vector<uint8_t> out(pw * size_t(box.height + 2) * channels, 0);
+std::vector<uint32_t> PaddedWords(const uint8_t* rgba, const Box& box, Color tint) {
+    const TintTable table(tint);
+    const auto& [r, g, b, a] = table.times;
+    const size_t w = size_t(box.width), pw = w + 2;
+    std::vector<uint32_t> out(pw * size_t(box.height + 2), 0);
     for (size_t y = 0; y < size_t(box.height); ++y) {
         const uint8_t* from = rgba + y * w * 4;
-        uint8_t* to = &out[((y + 1) * pw + 1) * channels];
-        if (!alphaOnly) {
-            std::copy_n(from, w * 4, to);
-            continue;
-        }
-        for (size_t x = 0; x < w; ++x) to[x] = from[4 * x + 3];
+        uint32_t* to = &out[(y + 1) * pw + 1];
+        for (size_t x = 0; x < w; ++x, from += 4) to[x] = Argb(r[from[0]], g[from[1]], b[from[2]], a[from[3]]);
     }
     return out;
+}
+
+// The picture's alpha alone times the opacity, padded the same way.
+template <class Box>
+std::vector<uint8_t> PaddedAlpha(const uint8_t* rgba, const Box& box, float opacity) {
+    const TintTable table({1, 1, 1, opacity});
+    const auto& times = table.times[3];
+    const size_t w = size_t(box.width), pw = w + 2;
+    std::vector<uint8_t> out(pw * size_t(box.height + 2), 0);
+    for (size_t y = 0; y < size_t(box.height); ++y) {
+        const uint8_t* from = rgba + y * w * 4;
+        uint8_t* to = &out[(y + 1) * pw + 1];
+        for (size_t x = 0; x < w; ++x) to[x] = times[from[4 * x + 3]];
+    }
+    return out;
+}
+
+// For each padded pixel but the last column and row, what lies between it and its
+// neighbours right and below: worked out once, so that a turn frame after frame
+// looks at one byte for the plain inside and the clear outside of a picture.
+std::vector<uint8_t> CornersOf(const std::vector<uint32_t>& words, size_t pw, size_t ph) {
+    std::vector<uint8_t> corners(words.size(), TurnSource::kAllClear);
+    for (size_t y = 0; y + 1 < ph; ++y)
+        for (size_t x = 0; x + 1 < pw; ++x) {
+            const size_t i = y * pw + x;
+            const uint32_t a = words[i], b = words[i + 1], c = words[i + pw], d = words[i + pw + 1];
+            corners[i] = (a | b | c | d) >> 24 == 0           ? TurnSource::kAllClear
+                         : a == b && a == c && a == d ? TurnSource::kAllSame
+                                                      : TurnSource::kMixed;
+        }
+    return corners;
 }
 
 template <class Box>
@@ -385,13 +417,13 @@ std::pair<Vec2, Vec2> TurnedBounds(const Box& box, float c, float s) {
 }
 }  // namespace
 
-TurnSource::TurnSource(const Image& pixels, int left, int top)
-    : picture{left, top, pixels.width, pixels.height}, padded(Padded(pixels.rgba.data(), picture, false)) {}
+TurnSource::TurnSource(const Image& pixels, int left, int top, Color tint)
+    : picture{left, top, pixels.width, pixels.height}, padded(PaddedWords(pixels.rgba.data(), picture, tint)) {}
 
-void TurnSource::AddShadow(const Image& coverage, int left, int top, int shadowDrop) {
+void TurnSource::AddShadow(const Image& coverage, int left, int top, int shadowDrop, float opacity) {
     shade = {left, top, coverage.width, coverage.height};
     drop = shadowDrop;
-    paddedShade = Padded(coverage.rgba.data(), shade, true);
+    paddedShade = PaddedAlpha(coverage.rgba.data(), shade, opacity);
 }
 
 int TurnSource::MostTurnedSide() const {
@@ -428,10 +460,9 @@ void TurnSource::WriteUnturned(const TurnedPlace& place, uint32_t* pixels, int p
         auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
         std::fill(row, row + place.width, 0u);
         if (const int py = place.top + y - picture.top; py >= 0 && py < picture.height) {
-            const uint8_t* from = &padded[(size_t(py + 1) * pw + 1) * 4];
+            const uint32_t* from = &padded[size_t(py + 1) * pw + 1];
             uint32_t* to = row + (picture.left - place.left);
-            for (int x = 0; x < picture.width; ++x, from += 4)
-                to[x] = from[3] == 0 ? 0 : Argb(from[0], from[1], from[2], from[3]);
+            for (int x = 0; x < picture.width; ++x) to[x] = from[x] >> 24 == 0 ? 0 : from[x];
         }
         if (paddedShade.empty()) continue;
         if (const int sy = place.top + y - drop - shade.top; sy >= 0 && sy < shade.height) {
@@ -446,8 +477,9 @@ void TurnSource::Write(const TurnedPlace& place, uint32_t* pixels, int pitch) co
     const float c = place.cosine, s = place.sine;
     if (c == 1 && s == 0) return WriteUnturned(place, pixels, pitch);
     const int pw = picture.width + 2, ph = picture.height + 2, sw = shade.width + 2, sh = shade.height + 2;
-    const auto stride = size_t(pw) * 4, shadeStride = size_t(sw);
+    const auto stride = size_t(pw), shadeStride = size_t(sw);
     const bool shaded = !paddedShade.empty();
+    if (corners.empty()) corners = CornersOf(padded, size_t(pw), size_t(ph));
     // The padded plane's point under a screen pixel centre, turned back; along a row
     // it then moves by (c, -s) a pixel.
     auto lineFor = [&](const Box& box, int w, int h, float screenY) {
@@ -465,10 +497,15 @@ void TurnSource::Write(const TurnedPlace& place, uint32_t* pixels, int pitch) co
         line.u += line.du * line.from, line.v += line.dv * line.from;
         for (int x = line.from; x < line.to; ++x, line.u += line.du, line.v += line.dv) {
             const int iu = line.u >> 16, iv = line.v >> 16;
-            row[x] = unsigned(iu) < unsigned(pw - 1) && unsigned(iv) < unsigned(ph - 1)
-                         ? SampleBetween(&padded[size_t(iv) * stride + size_t(iu) * 4], stride, (line.u >> 8) & 255,
-                                         (line.v >> 8) & 255)
-                         : 0;
+            if (unsigned(iu) >= unsigned(pw - 1) || unsigned(iv) >= unsigned(ph - 1)) {
+                row[x] = 0;
+                continue;
+            }
+            const size_t at = size_t(iv) * stride + size_t(iu);
+            const uint8_t between = corners[at];
+            row[x] = between == kAllClear  ? 0
+                     : between == kAllSame ? padded[at]
+                                           : SampleBetween(&padded[at], stride, (line.u >> 8) & 255, (line.v >> 8) & 255);
         }
         if (!shaded) continue;
         // The shadow shows only where the picture does not cover the pixel.

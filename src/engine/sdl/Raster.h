@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,13 @@ Raster CoverRectangle(Vec2 min, Vec2 max, const Linear2& toScreen);
 // Multiplies each pixel by the picture stretched over the local rectangle min..max.
 void Paint(Raster& raster, MipChain& picture, Vec2 min, Vec2 max, const Linear2& toScreen);
 
+// A colour's products with every byte value, channel by channel (RGBA), rounded:
+// worked out once per colour, not once per byte of a picture.
+struct TintTable {
+    explicit TintTable(Color colour);
+    std::array<std::array<uint8_t, 256>, 4> times{};
+};
+
 // Where a raster turned by some angle lies: `left`, `top` pixels from the sprite's origin.
 struct TurnedPlace {
     int left = 0, top = 0, width = 0, height = 0;
@@ -66,12 +74,16 @@ struct TurnedPlace {
 // copy to the screen, and no shadow blended where the picture covers it.
 class TurnSource {
 public:
+    // What lies between a pixel and its neighbours right and below.
+    enum Corners : uint8_t { kAllClear, kAllSame, kMixed };
+
     TurnSource() = default;
-    // The picture whose top left lies `left`, `top` pixels from the sprite's origin.
-    TurnSource(const Image& pixels, int left, int top);
-    // A black shadow of this coverage (its alpha), placed like the picture and drawn
-    // `drop` screen pixels below it whatever the angle.
-    void AddShadow(const Image& coverage, int left, int top, int drop);
+    // The picture times the tint, whose top left lies `left`, `top` pixels from the
+    // sprite's origin; tinted as it is laid out, in one pass.
+    TurnSource(const Image& pixels, int left, int top, Color tint = {1, 1, 1, 1});
+    // A black shadow of this coverage (its alpha) times `opacity`, placed like the
+    // picture and drawn `drop` screen pixels below it whatever the angle.
+    void AddShadow(const Image& coverage, int left, int top, int drop, float opacity = 1);
     // The most pixels across that the picture and its shadow cover at any angle, either way.
     int MostTurnedSide() const;
     // How far from the origin the farthest corner of the picture or its shadow lies, in pixels.
@@ -94,7 +106,10 @@ private:
 
     Box picture, shade;
     int drop = 0;
-    std::vector<uint8_t> padded;       // RGBA rows of width + 2 pixels, height + 2 rows
+    std::vector<uint32_t> padded;      // ARGB rows of width + 2 pixels, height + 2 rows
+    // A Corners for each padded pixel, worked out at the first turn: a picture that
+    // only fades in (repainted every frame) is never turned.
+    mutable std::vector<uint8_t> corners;
     std::vector<uint8_t> paddedShade;  // the shadow's alpha alone, padded the same way; empty: none
 };
 

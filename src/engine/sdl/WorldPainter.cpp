@@ -183,11 +183,7 @@ void WorldPainter::DrawRastered(const SpriteRenderer& sprite, TextureCache::Entr
         turn = 0;
     }
     r.lastFrame = frame;
-    if (Show(r, sprite, look)) {
-        r.source = TurnSource(r.pixels, r.base.left, r.base.top);
-        if (r.shadow) r.source.AddShadow(r.shadowPixels, r.shadow->left, r.shadow->top, r.shadowDrop);
-        r.shownAngle = -1;
-    }
+    if (Show(r, sprite, look)) r.shownAngle = -1;
     if (r.shownAngle < 0 || MovesAPixel(r.source, turn, r.shownAngle)) {
         Turn(r, turn);
         r.shownAngle = turn;
@@ -222,30 +218,24 @@ void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, Textur
     }
     r.dissolve.reset();
     r.repaint = true;
-    r.shadowAlpha = -1;
 }
 
 bool WorldPainter::Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look) {
-    bool changed = ShowShadow(r, look);
-    if (!r.repaint && r.painted == look) return changed;
+    if (!r.repaint && r.painted == look) return false;
     if (look.Dissolving()) {
         if (!r.dissolve) r.dissolve.emplace(r.base, r.toScreen, LocalSize(sprite));
         r.dissolve->Paint(look, r.pixels);
+        r.source = TurnSource(r.pixels, r.base.left, r.base.top);
     } else {
-        Tint(r.base.image, look.body, r.pixels);
+        // A layer fading in is repainted every frame: tinted as it is laid out for turning.
+        r.source = TurnSource(r.base.image, r.base.left, r.base.top, look.body);
     }
+    // The shadow fades with the plane and goes as the plane dissolves.
+    if (r.shadow)
+        r.source.AddShadow(r.shadow->image, r.shadow->left, r.shadow->top, r.shadowDrop,
+                           look.body.a * (1 - look.dissolve));
     r.painted = look;
     r.repaint = false;
-    return true;
-}
-
-bool WorldPainter::ShowShadow(SpriteRaster& r, const PlaneLook& look) {
-    if (!r.shadow) return false;
-    // The shadow fades with the plane and goes as the plane dissolves.
-    const float alpha = look.body.a * (1 - look.dissolve);
-    if (alpha == r.shadowAlpha) return false;
-    Tint(r.shadow->image, {1, 1, 1, alpha}, r.shadowPixels);
-    r.shadowAlpha = alpha;
     return true;
 }
 

@@ -70,14 +70,12 @@ private:
         int steadyFrames = 0;          // frames the rotation has not changed
         Raster base;  // white coverage, times the picture
         std::optional<DissolveMask> dissolve;
-        PlaneLook painted;  // what the texture shows
+        PlaneLook painted;  // what the source shows
         bool repaint = true;
-        Image pixels;  // the base in its colours, dissolved or not
+        Image pixels;  // the base dissolved, in its colours
         // Plane bodies cast a soft shadow on what lies below them.
         std::optional<Raster> shadow;  // at the base's place, drawn shadowDrop pixels lower
         int shadowDrop = 0;
-        float shadowAlpha = -1;  // painted
-        Image shadowPixels;
         // The painted pixels over their shadow, turned to the sprite's angle from the
         // one they were made at; without a canvas drawn through a texture that
         // grows, once, to fit any angle.
@@ -95,9 +93,8 @@ private:
     void DrawRastered(const SpriteRenderer& sprite, TextureCache::Entry* picture, const Pose2D& pose, const View& view,
                       const PlaneLook& look);
     void Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture, const Linear2& toScreen);
-    // Both paint what changed and say whether anything did.
+    // Paints the source anew if the look changed, and says whether it did.
     bool Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look);
-    bool ShowShadow(SpriteRaster& r, const PlaneLook& look);
     static void Turn(SpriteRaster& r, double degrees);
     // The turned picture with its top left at x, y of the viewport.
     void DrawTurned(SpriteRaster& r, int x, int y);

@@ -117,8 +117,10 @@ TEST(SdlRenderer, SceneBlendedIntoTheCanvasLooksAsDrawnThroughSdl) {
     auto plate = std::make_shared<Material>(sdl::kPlaneMaterial);
     plate->SetColor("_Color", {0.3f, 0.8f, 0.4f, 1});
     plate->SetFloat("_Brightness", 1);
+    std::vector<SceneObject*> plates;
     for (int i = 0; i < 3; ++i) {  // overlapping plates with their shadows, turned and not
         auto& o = f.world.CreateObject("Plane");
+        plates.push_back(&o);
         o.SetPosition({float(i) * 1.5f - 1.5f, float(i) - 1, 0});
         o.SetLocalEuler({0, 0, 20.0f * float(i)});
         auto& s = o.AddComponent<SpriteRenderer>();
@@ -128,7 +130,10 @@ TEST(SdlRenderer, SceneBlendedIntoTheCanvasLooksAsDrawnThroughSdl) {
     f.AddSprite("Solid/Red", {0, 4, 0}).color = {1, 1, 1, 0.5f};  // a faded picture
     f.AddSprite("Solid/Blue", {3.5f, -6, 0}).Object().SetLocalEuler({0, 0, 33});  // over the edge, turned
     SoftwareTarget blended(f.sprites, true), throughSdl(f.sprites, false);
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 4; ++frame) {
+        // The plates fade in and the last one swings: repainted and turned anew each frame.
+        plate->SetColor("_Color", {0.3f, 0.8f, 0.4f, 0.4f + 0.2f * float(frame)});
+        plates.back()->SetLocalEuler({0, 0, 40.0f + 9.0f * float(frame)});
         f.world.Step();
         blended.frame->Render(f.world);
         throughSdl.frame->Render(f.world);
