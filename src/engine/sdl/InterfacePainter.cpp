@@ -59,7 +59,121 @@ TextAlign ToTextAlign(UIText::Align a) {
     }
     return TextAlign::Center;
 }
+
+// What an element's own drawing reads, but for what its ancestors give it (their
+// layout, scales, turns and fades are theirs, signed at their steps). A window that
+// is opening leaves out its own scale and fade: its picture is made without them.
+void AddOwn(Signature& s, const SceneObject& o, double now, bool withScaleAndFade) {
+    s.Add(o.Serial());
+    if (const auto* rt = o.GetComponent<RectTransform>()) {
+        s.Add(rt->anchorMin);
+        s.Add(rt->anchorMax);
+        s.Add(rt->pivot);
+        s.Add(rt->anchoredPosition);
+        s.Add(rt->sizeDelta);
+    }
+    s.Add(o.LocalEuler().z);
+    if (withScaleAndFade) {
+        s.Add(o.LocalScale());
+        if (const auto* group = o.GetComponent<CanvasGroup>()) s.Add(group->alpha);
+    }
+    s.Add(ShadeOf(o));
+    for (const auto& c : o.Components()) {
+        if (!c->enabled) continue;
+        if (auto* image = dynamic_cast<const UIImage*>(c.get())) {
+            s.Add(1);
+            s.Add(std::string_view(image->sprite));
+            s.Add(image->color);
+            s.Add(image->fillAmount);
+        } else if (auto* text = dynamic_cast<const UIText*>(c.get())) {
+            s.Add(2);
+            s.Add(std::string_view(text->text));
+            s.Add(text->color);
+            s.Add(text->fontSize);
+            s.Add(int(text->align));
+        } else if (dynamic_cast<const ParticleSystem*>(c.get())) {
+            s.Add(3);
+            s.Add(now);  // a burst moves with time
+        } else if (auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
+            s.Add(4);
+            s.Add(canvas->sortingOrder);
+        } else if (dynamic_cast<const UIScrollContent*>(c.get())) {
+            s.Add(5);  // it clips what lies below it
+        }
+    }
+}
 }  // namespace
+
+class InterfacePainter::Visitor {
+public:
+    virtual ~Visitor() = default;
+    // The object is active and visible at this alpha; true: visit what lies below it.
+    virtual bool Enter(const SceneObject& object, float alpha, const std::optional<SDL_Rect>& clip) = 0;
+};
+
+// Draws each element as it is.
+class InterfacePainter::FullDrawer : public Visitor {
+public:
+    explicit FullDrawer(InterfacePainter& p) : painter(p) {}
+    bool Enter(const SceneObject& object, float alpha, const std::optional<SDL_Rect>& clip) override {
+        painter.DrawOwn(object, alpha, clip);
+        return true;
+    }
+
+private:
+    InterfacePainter& painter;
+};
+
+// Signs each step; an opening window is one step.
+class InterfacePainter::StepSigner : public Visitor {
+public:
+    StepSigner(InterfacePainter& p, std::vector<uint64_t>& out, double time) : painter(p), steps(out), now(time) {}
+    bool Enter(const SceneObject& object, float alpha, const std::optional<SDL_Rect>& clip) override {
+        Signature s(steps.empty() ? 0 : steps.back());
+        if (painter.OpeningWindow(object, clip)) {
+            const uint64_t window = painter.WindowSignature(object);
+            painter.windowSignatures[&object] = window;
+            s.Add(window);
+            s.Add(object.LocalScale());
+            s.Add(alpha);
+            steps.push_back(s.Value());
+            return false;
+        }
+        AddOwn(s, object, now, true);
+        steps.push_back(s.Value());
+        return true;
+    }
+
+private:
+    InterfacePainter& painter;
+    std::vector<uint64_t>& steps;
+    double now;
+};
+
+// Draws the steps as StepSigner numbered them, from `skip` on.
+class InterfacePainter::StepDrawer : public Visitor {
+public:
+    StepDrawer(InterfacePainter& p, size_t first, size_t skipped, const std::function<void(size_t)>& atBoundary)
+        : painter(p), next(first), skip(skipped), boundary(atBoundary) {}
+    bool Enter(const SceneObject& object, float alpha, const std::optional<SDL_Rect>& clip) override {
+        const size_t step = next++;
+        boundary(step);
+        const WindowOpenAnimation* opening = painter.OpeningWindow(object, clip);
+        if (step >= skip) {
+            if (opening)
+                painter.DrawOpeningWindow(object, *opening, alpha);
+            else
+                painter.DrawOwn(object, alpha, clip);
+        }
+        return !opening;
+    }
+    size_t Next() const { return next; }
+
+private:
+    InterfacePainter& painter;
+    size_t next, skip;
+    const std::function<void(size_t)>& boundary;
+};
 
 InterfacePainter::InterfacePainter(SDL_Renderer* r, TextureCache& t, FontSettings fonts)
     : renderer(r), textures(t), fontSettings(std::move(fonts)) {}
@@ -67,7 +181,31 @@ InterfacePainter::InterfacePainter(SDL_Renderer* r, TextureCache& t, FontSetting
 void InterfacePainter::Draw(World& world) {
     const Camera* camera = world.MainCamera();
     pixelsPerUnit = camera ? camera->PixelsPerUnit() : 0;
-    for (const SceneObject* canvas : CanvasesInOrder(world)) DrawTree(*canvas, 1, std::nullopt);
+    FullDrawer drawer(*this);
+    for (const SceneObject* canvas : CanvasesInOrder(world)) Walk(*canvas, 1, std::nullopt, drawer);
+    Finish(world);
+}
+
+void InterfacePainter::Steps(World& world, std::vector<uint64_t>& steps) {
+    windowSignatures.clear();
+    StepSigner signer(*this, steps, world.GetTime().time);
+    for (const SceneObject* canvas : CanvasesInOrder(world)) Walk(*canvas, 1, std::nullopt, signer);
+}
+
+void InterfacePainter::DrawSteps(World& world, SDL_Surface* frameCanvas, size_t firstStep, size_t skip,
+                                 const std::function<void(size_t)>& boundary) {
+    ++frame;
+    targetPixels = frameCanvas;
+    const Camera* camera = world.MainCamera();
+    pixelsPerUnit = camera ? camera->PixelsPerUnit() : 0;
+    StepDrawer drawer(*this, firstStep, skip, boundary);
+    for (const SceneObject* canvas : CanvasesInOrder(world)) Walk(*canvas, 1, std::nullopt, drawer);
+    boundary(drawer.Next());
+    std::erase_if(opened, [](const auto& o) { return o.second.owner.expired(); });
+    Finish(world);
+}
+
+void InterfacePainter::Finish(World& world) {
     SetClip(std::nullopt);
     Preload(world);
 }
@@ -81,13 +219,22 @@ void InterfacePainter::Preload(World& world) {
             }
 }
 
-void InterfacePainter::DrawTree(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip) {
+void InterfacePainter::Walk(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip, Visitor& visitor) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
     if (auto* opening = object.GetComponent<WindowOpenAnimation>()) opening->BeforeDraw();
     if (auto* group = object.GetComponent<CanvasGroup>()) alpha *= group->alpha;
     if (alpha <= 0 || Empty(clip)) return;
-    SetClip(clip);
     const bool turned = PushTurn(object);
+    if (visitor.Enter(object, alpha, clip)) {
+        if (object.GetComponent<UIScrollContent>())
+            if (auto* rt = object.GetComponent<RectTransform>()) clip = Intersect(clip, Enclosing(ToSdl(rt->ScreenRect())));
+        for (const SceneObject* child : object.Children()) Walk(*child, alpha, clip, visitor);
+    }
+    if (turned) turns.pop_back();
+}
+
+void InterfacePainter::DrawOwn(const SceneObject& object, float alpha, const std::optional<SDL_Rect>& clip) {
+    SetClip(clip);
     for (const auto& c : object.Components()) {
         if (!c->enabled) continue;
         if (auto* image = dynamic_cast<const UIImage*>(c.get()))
@@ -97,10 +244,160 @@ void InterfacePainter::DrawTree(const SceneObject& object, float alpha, std::opt
         else if (auto* particles = dynamic_cast<const ParticleSystem*>(c.get()))
             DrawParticles(*particles, alpha);
     }
+}
+
+void InterfacePainter::DrawSubtree(const SceneObject& object, float alpha, const std::optional<SDL_Rect>& clip) {
+    DrawOwn(object, alpha, clip);
+    std::optional<SDL_Rect> inner = clip;
     if (object.GetComponent<UIScrollContent>())
-        if (auto* rt = object.GetComponent<RectTransform>()) clip = Intersect(clip, Enclosing(ToSdl(rt->ScreenRect())));
-    for (const SceneObject* child : object.Children()) DrawTree(*child, alpha, clip);
-    if (turned) turns.pop_back();
+        if (auto* rt = object.GetComponent<RectTransform>()) inner = Intersect(inner, Enclosing(ToSdl(rt->ScreenRect())));
+    FullDrawer drawer(*this);
+    for (const SceneObject* child : object.Children()) Walk(*child, alpha, inner, drawer);
+}
+
+const WindowOpenAnimation* InterfacePainter::OpeningWindow(const SceneObject& object,
+                                                           const std::optional<SDL_Rect>& clip) const {
+    const auto* opening = object.GetComponent<WindowOpenAnimation>();
+    if (!opening || !opening->enabled || !opening->IsPlaying()) return nullptr;
+    // Turned or clipped windows, and scales the picture cannot take, are drawn as they are.
+    const Vec3 scale = object.LocalScale();
+    if (!turns.empty() || clip || scale.x != scale.y || scale.x <= 0 || !object.GetComponent<RectTransform>() ||
+        !object.GetComponent<CanvasGroup>())
+        return nullptr;
+    return opening;
+}
+
+uint64_t InterfacePainter::WindowSignature(const SceneObject& window) {
+    Signature s;
+    s.Add(window.GetWorld().ScreenSize());
+    if (const SceneObject* parent = window.Parent())
+        if (const auto* rt = parent->GetComponent<RectTransform>()) {
+            const Rect r = rt->ScreenRect();
+            s.Add(Vec2{r.x, r.y});
+            s.Add(Vec2{r.width, r.height});
+        }
+    const double time = window.GetWorld().GetTime().time;
+    AddOwn(s, window, time, false);
+    // Below the window everything counts, as at full size and fully shown.
+    class Signer : public Visitor {
+    public:
+        Signer(Signature& out, double t) : signature(out), now(t) {}
+        bool Enter(const SceneObject& object, float, const std::optional<SDL_Rect>&) override {
+            AddOwn(signature, object, now, true);
+            return true;
+        }
+
+    private:
+        Signature& signature;
+        double now;
+    } signer(s, time);
+    for (const SceneObject* child : window.Children()) Walk(*child, 1, std::nullopt, signer);
+    return s.Value();
+}
+
+void InterfacePainter::DrawOpeningWindow(const SceneObject& window, const WindowOpenAnimation& opening, float alpha) {
+    Opened& o = opened[&opening];
+    if (o.owner.lock().get() != &opening) o = Opened{opening.weak_from_this()};
+    const auto known = windowSignatures.find(&window);
+    const uint64_t signature = known != windowSignatures.end() ? known->second : WindowSignature(window);
+    // What changes from one frame to the next is drawn as it is: making its picture
+    // every frame would cost more.
+    const bool changing = o.lastFrame + 1 == frame && o.lastSignature != signature;
+    o.lastSignature = signature;
+    o.lastFrame = frame;
+    if (o.signature != signature || o.picture.Empty()) {
+        if (changing) return DrawSubtree(window, alpha, std::nullopt);
+        o.picture = Compose(window);
+        o.signature = signature;
+    }
+    const auto* rt = window.GetComponent<RectTransform>();
+    const Rect r = rt->ScreenRect();
+    // The window scales about its pivot, which stays where it is.
+    const SDL_FPoint centre{r.x + r.width * rt->pivot.x, r.y + r.height * (1 - rt->pivot.y)};
+    ShowScaled(o.picture, centre, window.LocalScale().x, alpha);
+}
+
+WindowPicture InterfacePainter::Compose(const SceneObject& window) {
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    int w = 0, h = 0;
+    if (!composeTarget || SDL_QueryTexture(composeTarget.get(), nullptr, nullptr, &w, &h) != 0 || w != view.w ||
+        h != view.h)
+        composeTarget = MakeTexture(renderer, view.w, view.h, SDL_TEXTUREACCESS_TARGET);
+    if (!composeTarget) return {};
+    SDL_Texture* frameTarget = SDL_GetRenderTarget(renderer);
+    const std::optional<SDL_Rect> frameClip = currentClip;
+    if (SDL_SetRenderTarget(renderer, composeTarget.get()) != 0) return {};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    currentClip.reset();
+    SDL_RenderSetClipRect(renderer, nullptr);
+
+    // At its final size and fully shown, as the opening ends.
+    SceneObject& pose = const_cast<SceneObject&>(window);
+    const Vec3 scale = pose.LocalScale();
+    auto* group = pose.GetComponent<CanvasGroup>();
+    const float fade = group->alpha;
+    pose.SetLocalScale({1, 1, scale.z});
+    group->alpha = 1;
+    DrawSubtree(window, 1, std::nullopt);
+    pose.SetLocalScale(scale);
+    group->alpha = fade;
+
+    std::vector<uint32_t> drawn(size_t(view.w) * size_t(view.h));
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, kTextureFormat, drawn.data(), view.w * 4) == 0;
+    SDL_SetRenderTarget(renderer, frameTarget);
+    SDL_RenderSetViewport(renderer, &view);
+    currentClip.reset();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SetClip(frameClip);
+    if (!read) return {};
+    return WindowPicture(drawn, view.w, view.h);
+}
+
+void InterfacePainter::ShowScaled(const WindowPicture& picture, SDL_FPoint centre, float scale, float alpha) {
+    if (BlendScaled(picture, centre, scale, alpha)) return;
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    const SDL_Rect to = picture.ScaledArea(centre, scale, {0, 0, view.w, view.h});
+    if (to.w <= 0 || to.h <= 0) return;
+    if (!scaled || scaledWidth < to.w || scaledHeight < to.h) {
+        scaledWidth = std::max(scaledWidth, to.w);
+        scaledHeight = std::max(scaledHeight, to.h);
+        scaled = MakeTexture(renderer, scaledWidth, scaledHeight, SDL_TEXTUREACCESS_STREAMING);
+        if (!scaled) return;
+    }
+    const SDL_Rect part{0, 0, to.w, to.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scaled.get(), &part, &pixels, &pitch) != 0) return;
+    picture.ScaleAndFade(centre, scale, alpha, to, static_cast<uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(scaled.get());
+    SetClip(std::nullopt);
+    SDL_RenderCopy(renderer, scaled.get(), &part, &to);
+}
+
+bool InterfacePainter::BlendScaled(const WindowPicture& picture, SDL_FPoint centre, float scale, float alpha) {
+    SDL_Surface* frameSurface = targetPixels;
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    const SDL_PixelFormat* format = frameSurface ? frameSurface->format : nullptr;
+    // Pixels laid out as the pictures' own, alpha or not.
+    if (!format || format->BytesPerPixel != 4 || format->Rmask != 0x00FF0000u || format->Gmask != 0x0000FF00u ||
+        format->Bmask != 0x000000FFu || view.x < 0 || view.y < 0 || view.x + view.w > frameSurface->w ||
+        view.y + view.h > frameSurface->h)
+        return false;
+    const SDL_Rect to = picture.ScaledArea(centre, scale, {0, 0, view.w, view.h});
+    if (to.w <= 0 || to.h <= 0) return true;
+    // What the renderer has queued goes into the pixels first.
+    SDL_RenderFlush(renderer);
+    if (SDL_MUSTLOCK(frameSurface) && SDL_LockSurface(frameSurface) != 0) return false;
+    auto* corner = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frameSurface->pixels) +
+                                               ptrdiff_t(view.y + to.y) * frameSurface->pitch) +
+                   (view.x + to.x);
+    picture.BlendInto(centre, scale, alpha, to, corner, frameSurface->pitch);
+    if (SDL_MUSTLOCK(frameSurface)) SDL_UnlockSurface(frameSurface);
+    return true;
 }
 
 bool InterfacePainter::PushTurn(const SceneObject& object) {

@@ -6,6 +6,7 @@
 
 #include "engine/render/SpriteSource.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/BackdropCache.h"
 #include "engine/sdl/Font.h"
 #include "engine/sdl/InterfacePainter.h"
 #include "engine/sdl/TextureCache.h"
@@ -17,12 +18,17 @@ namespace engine::sdl {
 struct RenderServices {
     std::shared_ptr<SpriteSource> sprites;  // null: sprites are drawn as nothing
     FontSettings fonts = FontSettings::FromEnvironment();
+    // A software renderer keeps pictures of what stands still (see BackdropCache and
+    // InterfacePainter); false draws everything anew every frame.
+    bool keepPictures = true;
 };
 
 // The frame drawn into an SDL renderer, whichever kind it is: the accelerated one
 // of a window or the software one of an offscreen picture. The whole target is
 // cleared in the main camera's background colour (the letterbox bars), then the
-// scene and the interface are drawn into the game viewport.
+// scene and the interface are drawn into the game viewport. A software renderer
+// copies the steps that stand still from a picture of them, and draws a window
+// that is opening from a picture of it.
 class SdlRenderer : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* target, RenderServices services);  // the target stays the caller's
@@ -35,12 +41,17 @@ public:
     void SetCanvas(SDL_Surface* surface) { canvas = surface; }
 
 private:
+    void DrawFromPictures(World& world);
+
     SDL_Renderer* target;
     TextureCache textures;
     WorldPainter scenePainter;
     InterfacePainter interfacePainter;
     std::optional<SDL_Rect> viewport;
     SDL_Surface* canvas = nullptr;
+    bool keepPictures;
+    BackdropCache backdrop;
+    std::vector<uint64_t> steps;
 };
 
 }  // namespace engine::sdl

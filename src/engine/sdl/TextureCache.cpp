@@ -103,9 +103,10 @@ SDL_Texture* TextureCache::Exact(Entry& e, int width, int height) {
     return it->texture.get();
 }
 
-void TextureCache::EndFrame() {
+void TextureCache::EndFrame(bool keepMade) {
     for (auto& [path, e] : entries)
-        std::erase_if(e.sized, [&](const Entry::Sized& s) { return s.lastFrame != frame; });
+        std::erase_if(e.sized,
+                      [&](const Entry::Sized& s) { return s.lastFrame != frame && !(keepMade && s.texture); });
     ++frame;
 }
 

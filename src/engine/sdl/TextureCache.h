@@ -66,8 +66,10 @@ public:
     // been asked for in two frames running; before that (and for a size that changes
     // every frame, as in a scale animation) null, and the caller stretches.
     SDL_Texture* Exact(Entry& entry, int width, int height);
-    // Forgets the resampled pictures that the frame now ending did not ask for.
-    void EndFrame();
+    // Forgets the resampled pictures that the frame now ending did not ask for. A
+    // frame partly copied from a picture of an earlier one keeps those already made:
+    // what it copied still stands on them.
+    void EndFrame(bool keepMade = false);
 
 private:
     TexturePtr Upload(const Entry& entry, const Image& image);
