@@ -38,8 +38,10 @@ struct MenuScene {
                 return std::optional<content::LevelData>(levels.Load(n));
             })});
         session->StartPlay();
-        // The album is built and its pictures made, one a frame, while the menu waits.
-        for (int i = 0; i < 130; ++i) Frame();
+        // The windows' and the album's pictures are made, one a frame, while the menu waits.
+        const auto* preload = Root().GetComponent<engine::UIPreload>();
+        auto waiting = [preload] { return !preload->hiddenReady || preload->preloaded < preload->sprites.size(); };
+        for (int i = 0; i < 30 || (waiting() && i < 1000); ++i) Frame();
         if (auto* warning = Root().Parent()->Find("Warning_Massage")) warning->Destroy();
         Frame();
     }
@@ -71,19 +73,38 @@ const WindowCase kWindows[] = {
 
 // One press of a window's button and the frame that shows it, window after window
 // closed again between iterations. The very first opening in the scene (its
-// pictures made then) is reported apart as cold_ms.
+// pictures made then) is reported apart as cold_ms, and the first frame of it that
+// shows the window as cold_shown_ms.
 void BM_SoftwareMenuWindowOpenAndFirstFrame(benchmark::State& state) {
     const WindowCase& c = kWindows[size_t(state.range(0))];
     state.SetLabel(c.name);
     MenuScene scene;
     engine::SceneObject& window = scene.Root().Require(c.name);
-    auto* opening = window.Require("Window").GetComponent<engine::WindowOpenAnimation>();
+    engine::SceneObject& panel = window.Require("Window");
+    auto* opening = panel.GetComponent<engine::WindowOpenAnimation>();
+    // Open, partly faded in: the frame shows the window on its way in.
+    auto showsOpening = [&] {
+        const float alpha = engine::ui::GroupAlpha(panel);
+        return window.ActiveSelf() && opening && opening->IsPlaying() && alpha > 0 && alpha < 1;
+    };
+    auto elapsedMs = [](auto since) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    };
     const auto coldStart = std::chrono::steady_clock::now();
     (scene.Menu().*c.open)();
     scene.Frame();
-    const double coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - coldStart).count();
+    const double coldMs = elapsedMs(coldStart);
     if (!window.ActiveSelf() || !opening || !opening->IsPlaying())
         return state.SkipWithError("the window did not open with its animation");
+    // The very first opening may show nothing of the window in its first frame (its
+    // fade starts at 0); the first frame that shows it is timed apart.
+    double coldShownMs = coldMs;
+    if (!showsOpening()) {
+        const auto shownStart = std::chrono::steady_clock::now();
+        scene.Frame();
+        coldShownMs = elapsedMs(shownStart);
+        if (!showsOpening()) return state.SkipWithError("the first opening did not show the window in its second frame");
+    }
     int shownOpening = 0;
     bench::FrameTimes times;
     for (auto _ : state) {
@@ -93,11 +114,12 @@ void BM_SoftwareMenuWindowOpenAndFirstFrame(benchmark::State& state) {
             (scene.Menu().*c.open)();
             scene.Frame();
         }));
-        shownOpening += window.ActiveSelf() && opening->IsPlaying();
+        shownOpening += showsOpening();
     }
     times.Report(state);
     if (shownOpening != int(state.iterations())) state.SkipWithError("a frame did not show the window opening");
     state.counters["cold_ms"] = coldMs;
+    state.counters["cold_shown_ms"] = coldShownMs;
     state.counters["ui_graphics"] = double(window.GetComponentsInChildren<engine::Graphic>(false).size());
 }
 

@@ -234,8 +234,10 @@ void BuildMainScene(World& w) {
     SceneObject& root = ui::Node(w, &canvas, "MainUI", ui::kFill);
     auto& mainUI = root.AddComponent<menu::MainUI>();
     root.AddComponent<game::GetCurrTime>();
-    // The album's pictures are made while the menu waits, one a frame.
+    // The closed windows' pictures, then the album's, are made while the menu waits,
+    // one a frame: a window's first opening then makes none.
     auto& preload = root.AddComponent<engine::UIPreload>();
+    preload.hiddenBelow = true;
     for (int n = 1; n <= game::GlobalManager::Instance().maxLevel; ++n)
         preload.sprites.push_back("Texture/UI/Collect/" + std::to_string(n));
 

@@ -212,11 +212,20 @@ void InterfacePainter::Finish(World& world) {
 
 void InterfacePainter::Preload(World& world) {
     for (SceneObject* canvas : CanvasesInOrder(world))
-        for (UIPreload* list : canvas->GetComponentsInChildren<UIPreload>(false))
+        for (UIPreload* list : canvas->GetComponentsInChildren<UIPreload>(false)) {
+            if (list->hiddenBelow && !list->hiddenReady) {
+                for (const UIImage* image : list->Object().GetComponentsInChildren<UIImage>(true))
+                    if (!image->sprite.empty() && !image->Object().ActiveInHierarchy() && !textures.Has(image->sprite)) {
+                        textures.Find(image->sprite);
+                        return;
+                    }
+                list->hiddenReady = true;
+            }
             if (list->preloaded < list->sprites.size()) {
                 textures.Find(list->sprites[list->preloaded++]);
                 return;
             }
+        }
 }
 
 void InterfacePainter::Walk(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip, Visitor& visitor) {

@@ -57,6 +57,8 @@ public:
     TextureCache(SDL_Renderer* renderer, std::shared_ptr<SpriteSource> sprites);
     // Null when there is no such picture.
     Entry* Find(const std::string& path);
+    // Whether the path has been looked for already.
+    bool Has(const std::string& path) const { return entries.contains(path) || missing.contains(path); }
     MipChain& Mips(Entry& entry);
     // The texture to draw the picture with when one screen pixel covers this many of its pixels.
     SDL_Texture* Texture(Entry& entry, float texelsPerPixel);

@@ -182,11 +182,14 @@ private:
 
 // Pictures a renderer should make ready before they are first shown (a list that
 // opens later, say): one a frame while the object is active, so that opening it
-// costs no picture-making.
+// costs no picture-making. With hiddenBelow, first the pictures of every hidden
+// element below the object as they stand (closed windows), then the list.
 class UIPreload : public Component {
 public:
     std::vector<std::string> sprites;
     size_t preloaded = 0;  // how many of them the renderer has made ready
+    bool hiddenBelow = false;
+    bool hiddenReady = false;  // the renderer found no hidden picture left to make
 };
 
 namespace ui {
