@@ -6,7 +6,7 @@
 namespace board {
 
 // One plane: the screws that pin it, and its release when they leave.
-class PlaneData : public engine::Component {
+class PlaneData final : public engine::Component {
 public:
     std::vector<engine::ObjRef> screwList;
     engine::ObjRef planeManager;

@@ -4,7 +4,7 @@
 namespace board {
 
 // A hole marker on a plane body: one screw is created on it.
-class PointData : public engine::Component {
+class PointData final : public engine::Component {
 public:
     bool isIceScrew = false;
 };

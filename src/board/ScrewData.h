@@ -10,7 +10,7 @@ enum class MoveType : int32_t { Normal = 0, OutScrew = 1, BackUpScrew = 2 };
 
 // One screw: whether it may be tapped, its journey through queued legs (lift,
 // flight, landing, arrival), its draw orders and its ice.
-class ScrewData : public UnitData {
+class ScrewData final : public UnitData {
 public:
     bool isMove = false;
     bool startAction = false;

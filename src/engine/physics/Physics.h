@@ -34,7 +34,7 @@ constexpr uint32_t kAllLayers = 0xffffffffu;
 // A body of the 2D simulation on its scene object. The object's world pose is the
 // truth between steps: a pose changed by game code teleports the body; after a
 // step, dynamic bodies write their pose back to their objects.
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     BodyType bodyType = BodyType::Dynamic;
     bool simulated = true;
@@ -99,7 +99,7 @@ private:
     int builtLayer = -1;
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D final : public Collider2D {
 public:
     float radius = 0.5f;
 
@@ -109,7 +109,7 @@ protected:
 
 // Any simple polygon; outlines with more than eight vertices or concave ones are split
 // into convex pieces.
-class PolygonCollider2D : public Collider2D {
+class PolygonCollider2D final : public Collider2D {
 public:
     std::vector<Vec2> points;
 
@@ -118,7 +118,7 @@ protected:
 };
 
 // Pins this object's body to the connected body (or to the world) at this object's origin.
-class HingeJoint2D : public Component {
+class HingeJoint2D final : public Component {
 public:
     Handle<Rigidbody2D> connectedBody;
 

@@ -12,7 +12,7 @@ namespace engine {
 // A sprite drawn at its object's world transform. The picture is named by resource
 // path and produced by the art library when a renderer first needs it; headless
 // runs never generate pixels.
-class SpriteRenderer : public Graphic {
+class SpriteRenderer final : public Graphic {
 public:
     std::string sprite;           // resource path, e.g. "Texture/Screw/Red"
     Vec2 size{1, 1};              // world units at scale 1
@@ -23,7 +23,7 @@ public:
 };
 
 // A simple particle burst or stream, drawn by the renderer.
-class ParticleSystem : public Graphic {
+class ParticleSystem final : public Graphic {
 public:
     // Seconds since the burst began: when the system was made, or shown or enabled
     // again after a frame without it. The system keeps its own clock rather than its

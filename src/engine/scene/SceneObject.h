@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Handle.h"
@@ -187,12 +188,23 @@ namespace detail {
 // One address per component type, to key the lookup cache without RTTI.
 template <class T>
 inline constexpr char kComponentTypeKey = 0;
+
+// A component as a T, or null. A final class is told by its exact type, sparing the
+// cast's walk up the class tree of every component it is not (most lookups of a
+// level build miss).
+template <class T>
+T* AsComponent(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 }  // namespace detail
 
 template <class T>
 T* SceneObject::FindComponentOfType() const {
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::AsComponent<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -219,7 +231,7 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeSelf) return;
     for (auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::AsComponent<T>(c.get())) out.push_back(t);
     for (auto* child : children) child->CollectInChildren(out, includeInactive);
 }
 

@@ -180,7 +180,7 @@ T* World::FindComponent() const {
         if (e.type == key) return static_cast<T*>(e.found);
     T* first = nullptr;
     for (auto* c : components)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->Object().IsDestroyed()) {
+        if (auto* t = detail::AsComponent<T>(c); t && !c->Object().IsDestroyed()) {
             first = t;
             break;
         }
