@@ -32,10 +32,14 @@ void BM_BuildLevel(benchmark::State& state) {
     auto session = bench::Session(2, Board(screws));
     engine::World& world = session->World();
     world.RegisterScene("Empty", [](engine::World&) {});
-    double seconds = 0;
+    double seconds = 0, teardown = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        world.LoadSceneNow("Empty");  // tearing the last one down is not building
+        // Tearing the last one down is not building, but a player who restarts waits
+        // for it too: it is timed apart.
+        const double cpuStart = bench::ThreadSeconds();
+        world.LoadSceneNow("Empty");
+        teardown += bench::ThreadSeconds() - cpuStart;
         state.ResumeTiming();
         const auto start = Clock::now();
         session->StartPlay();
@@ -47,6 +51,9 @@ void BM_BuildLevel(benchmark::State& state) {
     if (int(built) != screws) return state.SkipWithError("the level was not built with every screw");
     state.counters["screws"] = double(built);
     state.counters["us_per_screw"] = seconds * 1e6 / double(state.iterations()) / double(screws);
+    // The first run tears down the level the session started with; every later one the
+    // level built by the run before.
+    state.counters["teardown_us_per_screw"] = teardown * 1e6 / double(state.iterations()) / double(screws);
 }
 
 // Frames of play, each timed alone, each starting with at least `least` screws in
