@@ -276,8 +276,11 @@ void WorldPainter::Upload(SpriteRaster& r) {
 
 void WorldPainter::UseCanvas(SDL_Surface* surface) {
     canvas = {};
-    // A surface that must be locked to be written (run-length coded) is left to SDL.
-    if (!surface || SDL_MUSTLOCK(surface) || !ArgbLayout(*surface)) return;
+    // A surface that must be locked to be written (run-length coded) is left to SDL,
+    // and so is a renderer that scales what it draws.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    if (!surface || SDL_MUSTLOCK(surface) || !ArgbLayout(*surface) || scaleX != 1 || scaleY != 1) return;
     canvas = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
     SDL_RenderGetViewport(renderer, &canvasArea);
     // A clip is kept to, as the renderer keeps to it; it lies in the viewport.

@@ -93,7 +93,8 @@ struct SoftwareTarget {
     SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
     std::unique_ptr<sdl::SdlRenderer> frame;
 
-    SoftwareTarget(std::shared_ptr<SpriteSource> sprites, bool canvas) {
+    SoftwareTarget(std::shared_ptr<SpriteSource> sprites, bool canvas, float scale = 1) {
+        SDL_RenderSetScale(software, scale, scale);
         frame = std::make_unique<sdl::SdlRenderer>(software, sdl::RenderServices{std::move(sprites)});
         // The game's area off the surface's corner, as a letterboxed window has it.
         frame->SetViewport(SDL_Rect{12, 6, sdltest::SceneFixture::kWidth, sdltest::SceneFixture::kHeight});
@@ -130,6 +131,8 @@ TEST(SdlRenderer, SceneBlendedIntoTheCanvasLooksAsDrawnThroughSdl) {
     f.AddSprite("Solid/Red", {0, 4, 0}).color = {1, 1, 1, 0.5f};  // a faded picture
     f.AddSprite("Solid/Blue", {3.5f, -6, 0}).Object().SetLocalEuler({0, 0, 33});  // over the edge, turned
     SoftwareTarget blended(f.sprites, true), throughSdl(f.sprites, false);
+    // A renderer that scales what it draws is left to draw it all.
+    SoftwareTarget scaledBlended(f.sprites, true, 0.5f), scaledThroughSdl(f.sprites, false, 0.5f);
     for (int frame = 0; frame < 4; ++frame) {
         // The plates fade in and the last one swings: repainted and turned anew each frame.
         plate->SetColor("_Color", {0.3f, 0.8f, 0.4f, 0.4f + 0.2f * float(frame)});
@@ -138,5 +141,8 @@ TEST(SdlRenderer, SceneBlendedIntoTheCanvasLooksAsDrawnThroughSdl) {
         blended.frame->Render(f.world);
         throughSdl.frame->Render(f.world);
         ASSERT_EQ(blended.Pixels(), throughSdl.Pixels()) << "frame " << frame;
+        scaledBlended.frame->Render(f.world);
+        scaledThroughSdl.frame->Render(f.world);
+        ASSERT_EQ(scaledBlended.Pixels(), scaledThroughSdl.Pixels()) << "frame " << frame << " scaled";
     }
 }
