@@ -42,6 +42,8 @@ struct MenuScene {
         const auto* preload = Root().GetComponent<engine::UIPreload>();
         auto waiting = [preload] { return !preload->hiddenReady || preload->preloaded < preload->sprites.size(); };
         for (int i = 0; i < 30 || (waiting() && i < 1000); ++i) Frame();
+        // Then a moment at rest, in which the menu composes its closed windows ahead.
+        for (int i = 0; i < 60; ++i) Frame();
         if (auto* warning = Root().Parent()->Find("Warning_Massage")) warning->Destroy();
         Frame();
     }

@@ -202,7 +202,8 @@ void InterfacePainter::DrawSteps(World& world, SDL_Surface* frameCanvas, size_t 
     for (const SceneObject* canvas : CanvasesInOrder(world)) Walk(*canvas, 1, std::nullopt, drawer);
     boundary(drawer.Next());
     std::erase_if(opened, [](const auto& o) { return o.second.owner.expired(); });
-    Finish(world);
+    SetClip(std::nullopt);
+    if (!Preload(world) && skip == drawer.Next()) ComposeAhead(world);
 }
 
 void InterfacePainter::Finish(World& world) {
@@ -210,22 +211,38 @@ void InterfacePainter::Finish(World& world) {
     Preload(world);
 }
 
-void InterfacePainter::Preload(World& world) {
+void InterfacePainter::ComposeAhead(World& world) {
+    for (SceneObject* canvas : CanvasesInOrder(world))
+        for (const WindowOpenAnimation* opening : canvas->GetComponentsInChildren<WindowOpenAnimation>(true)) {
+            const SceneObject& window = opening->Object();
+            if (!opening->enabled || window.ActiveInHierarchy() || opened.contains(opening) ||
+                !window.GetComponent<CanvasGroup>() || !window.GetComponent<RectTransform>())
+                continue;
+            Opened& o = opened[opening];
+            o.owner = opening->weak_from_this();
+            o.signature = WindowSignature(window);
+            o.picture = Compose(window);
+            return;
+        }
+}
+
+bool InterfacePainter::Preload(World& world) {
     for (SceneObject* canvas : CanvasesInOrder(world))
         for (UIPreload* list : canvas->GetComponentsInChildren<UIPreload>(false)) {
             if (list->hiddenBelow && !list->hiddenReady) {
                 for (const UIImage* image : list->Object().GetComponentsInChildren<UIImage>(true))
                     if (!image->sprite.empty() && !image->Object().ActiveInHierarchy() && !textures.Has(image->sprite)) {
                         textures.Find(image->sprite);
-                        return;
+                        return true;
                     }
                 list->hiddenReady = true;
             }
             if (list->preloaded < list->sprites.size()) {
                 textures.Find(list->sprites[list->preloaded++]);
-                return;
+                return true;
             }
         }
+    return false;
 }
 
 void InterfacePainter::Walk(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip, Visitor& visitor) {

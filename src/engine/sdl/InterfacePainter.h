@@ -77,8 +77,11 @@ private:
     // Blends the picture straight into the frame's pixels; false when they cannot be had.
     bool BlendScaled(const WindowPicture& picture, SDL_FPoint centre, float scale, float alpha);
     void Finish(World& world);
-    // Makes one picture of an active UIPreload list ready.
-    void Preload(World& world);
+    // Makes one picture of an active UIPreload list ready; false when none was left.
+    bool Preload(World& world);
+    // Composes one closed window that has no picture yet: while the frame stands still
+    // and nothing is left to preload, so that a first opening finds its picture made.
+    void ComposeAhead(World& world);
     void DrawImage(const UIImage& image, float alpha);
     void DrawText(const UIText& text, float alpha);
     void DrawParticles(const ParticleSystem& system, float alpha);

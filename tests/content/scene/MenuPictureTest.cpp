@@ -140,3 +140,24 @@ TEST_F(MenuPictures, AChangeShowsAtOnceUnderAndInAnOpeningWindow) {
     const engine::Rect shown = run.Part("Win_Option/Window/Music/Button_Off").GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_LT(MeanInside(a, b, shown), 4) << "the switch";
 }
+
+// A closed window composed ahead while the menu rests, then changed before it opens
+// (here its switch turned as a setting would turn it), opens showing the change: as
+// a renderer shows it that composes the window only as it opens.
+TEST_F(MenuPictures, AWindowComposedAheadShowsWhatChangedBeforeItOpened) {
+    const auto& preload = run.Get<engine::UIPreload>("");
+    for (int i = 0; i < 1000 && (!preload.hiddenReady || preload.preloaded < preload.sprites.size()); ++i) Frames(1);
+    Frames(30);  // time to compose the closed windows ahead
+    run.Part("Win_Option/Window/Music/Button_On").SetActive(false);
+    run.Part("Win_Option/Window/Music/Button_Off").SetActive(true);
+    OffscreenRenderer fresh{540, 960, {art, engine::sdl::FontSettings::FromEnvironment(), true}};
+    run.Press("Top_ButtonGroup/Button_Option");
+    for (int i = 0; i < 8; ++i) {
+        run.World().Step();
+        kept.Render(run.World());
+        fresh.Render(run.World());
+    }
+    ASSERT_TRUE(Opening("Win_Option"));
+    const engine::Rect shown = run.Part("Win_Option/Window/Music/Button_Off").GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_EQ(MeanInside(kept.Capture(), fresh.Capture(), shown), 0) << "the switch";
+}
