@@ -26,7 +26,11 @@ void SdlRenderer::Render(World& world) {
     SDL_RenderClear(target);
     if (viewport) SDL_RenderSetViewport(target, &*viewport);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-    if (keepPictures) {
+    // Pictures are read and blended pixel for pixel: a renderer that scales what it
+    // draws is left to draw everything.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(target, &scaleX, &scaleY);
+    if (keepPictures && scaleX == 1 && scaleY == 1) {
         DrawFromPictures(world);
     } else {
         scenePainter.Draw(world, canvas);
