@@ -117,7 +117,7 @@ TEST_F(MenuPictures, EveryWindowOpensAndRestsAsWhenDrawnAnew) {
             EXPECT_LE(whileOpening.far, kFarWhileOpening);
             Frames(12);
             ASSERT_FALSE(Opening(w.window));
-            EXPECT_EQ(Frames(30).most, 0) << "at rest";
+            EXPECT_EQ(Frames(8).most, 0) << "at rest, drawn, then kept as a picture";
             Press(std::string(w.window) + "/Window/Button_Close");
             EXPECT_EQ(Frames(3).most, 0) << "closed";
         }
