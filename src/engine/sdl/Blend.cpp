@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -70,12 +71,24 @@ void BlendRow(const uint32_t* from, uint32_t* onto, int count) {
 }
 }  // namespace
 
-void BlendOnto(const ArgbPixels& from, const ArgbPixels& onto, int x, int y, const SDL_Rect& clip) {
+void BlendOnto(const ArgbPixels& from, const ArgbPixels& onto, int x, int y, const SDL_Rect& clip, float alpha) {
     const int left = std::max({x, clip.x, 0}), top = std::max({y, clip.y, 0});
     const int right = std::min({x + from.width, clip.x + clip.w, onto.width});
     const int bottom = std::min({y + from.height, clip.y + clip.h, onto.height});
-    for (int row = top; row < bottom; ++row)
-        BlendRow(from.Row(row - y) + (left - x), onto.Row(row) + left, right - left);
+    if (right <= left) return;
+    if (alpha >= 1) {
+        for (int row = top; row < bottom; ++row)
+            BlendRow(from.Row(row - y) + (left - x), onto.Row(row) + left, right - left);
+        return;
+    }
+    const TintTable table({1, 1, 1, alpha});
+    const auto& faded = table.times[3];
+    std::vector<uint32_t> line(size_t(right - left));
+    for (int row = top; row < bottom; ++row) {
+        const uint32_t* source = from.Row(row - y) + (left - x);
+        for (size_t i = 0; i < line.size(); ++i) line[i] = (source[i] & 0xffffff) | uint32_t(faded[source[i] >> 24]) << 24;
+        BlendRow(line.data(), onto.Row(row) + left, right - left);
+    }
 }
 
 bool ArgbLayout(const SDL_Surface& surface) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/sdl/Raster.h"
+
 namespace engine::sdl {
 
 // 32-bit ARGB pixels in memory (the layout of the renderer's textures), rows
@@ -20,7 +22,9 @@ struct ArgbPixels {
 // `clip` (a rectangle of `onto`), giving exactly what SDL's software renderer gives
 // for such a picture (SDL_BLENDMODE_BLEND). Clear pixels cost a glance and opaque
 // runs a copy, where the software renderer weighs every pixel of the rectangle.
-void BlendOnto(const ArgbPixels& from, const ArgbPixels& onto, int x, int y, const SDL_Rect& clip);
+// With an alpha below 1, each pixel's alpha is first multiplied by it and rounded,
+// as a picture tinted with that alpha has it.
+void BlendOnto(const ArgbPixels& from, const ArgbPixels& onto, int x, int y, const SDL_Rect& clip, float alpha = 1);
 
 // The surface's pixels when they are 32-bit with the colour where ARGB has it (with
 // alpha or without), so that BlendOnto can draw into them; none otherwise.

@@ -183,14 +183,21 @@ void WorldPainter::DrawRastered(const SpriteRenderer& sprite, TextureCache::Entr
         turn = 0;
     }
     r.lastFrame = frame;
-    if (Show(r, sprite, look)) r.shownAngle = -1;
+    // A shadowless picture shown upright fades in the blend, to the same bits as
+    // repainted at that alpha: a layer coming into view fades dozens of them at once.
+    // A shadow is one picture with its plate, so a plate's fade is painted.
+    const bool fadeInBlend = canvas.pixels && !r.shadow && !look.Dissolving() && turn == 0 && r.shownAngle <= 0;
+    PlaneLook painted = look;
+    if (fadeInBlend) painted.body.a = 1;
+    if (Show(r, sprite, painted)) r.shownAngle = -1;
     if (r.shownAngle < 0 || MovesAPixel(r.source, turn, r.shownAngle)) {
         Turn(r, turn);
         r.shownAngle = turn;
     }
     // Whole pixels: a sprite that only moves keeps its raster exactly.
     const SDL_FPoint origin = view.ToScreen(pose.position);
-    DrawTurned(r, int(std::round(origin.x)) + r.shown.x, int(std::round(origin.y)) + r.shown.y);
+    DrawTurned(r, int(std::round(origin.x)) + r.shown.x, int(std::round(origin.y)) + r.shown.y,
+               fadeInBlend ? look.body.a : 1);
 }
 
 void WorldPainter::Rebuild(SpriteRaster& r, const SpriteRenderer& sprite, TextureCache::Entry* picture,
@@ -247,12 +254,12 @@ void WorldPainter::Turn(SpriteRaster& r, double degrees) {
     r.uploaded = false;
 }
 
-void WorldPainter::DrawTurned(SpriteRaster& r, int x, int y) {
+void WorldPainter::DrawTurned(SpriteRaster& r, int x, int y, float alpha) {
     if (r.turned.empty()) return;
     if (canvas.pixels) {
         SDL_RenderFlush(renderer);  // what was drawn before lies below
         return BlendOnto({r.turned.data(), r.shown.w, r.shown.h, r.shown.w * int(sizeof(uint32_t))}, canvas,
-                         canvasArea.x + x, canvasArea.y + y, canvasArea);
+                         canvasArea.x + x, canvasArea.y + y, canvasArea, alpha);
     }
     if (!r.uploaded) Upload(r);
     const SDL_Rect part{0, 0, r.shown.w, r.shown.h};

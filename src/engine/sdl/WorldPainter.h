@@ -96,8 +96,9 @@ private:
     // Paints the source anew if the look changed, and says whether it did.
     bool Show(SpriteRaster& r, const SpriteRenderer& sprite, const PlaneLook& look);
     static void Turn(SpriteRaster& r, double degrees);
-    // The turned picture with its top left at x, y of the viewport.
-    void DrawTurned(SpriteRaster& r, int x, int y);
+    // The turned picture with its top left at x, y of the viewport; faded by the
+    // alpha only into a canvas.
+    void DrawTurned(SpriteRaster& r, int x, int y, float alpha = 1);
     // Copies the turned picture into the texture, made or grown to fit.
     void Upload(SpriteRaster& r);
     // Takes the frame's canvas: one whose pixels are at hand in ARGB, else none.

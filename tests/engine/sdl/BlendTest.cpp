@@ -128,7 +128,7 @@ TEST(SdlRenderer, SceneBlendedIntoTheCanvasLooksAsDrawnThroughSdl) {
         s.polygon = {{-2, -1.5f}, {2, -1.5f}, {2, 1.5f}, {-2, 1.5f}};
         s.material = plate;
     }
-    f.AddSprite("Solid/Red", {0, 4, 0}).color = {1, 1, 1, 0.5f};  // a faded picture
+    auto& faded = f.AddSprite("Solid/Red", {0, 4, 0});  // upright: faded by the blend, not repainted
     f.AddSprite("Solid/Blue", {3.5f, -6, 0}).Object().SetLocalEuler({0, 0, 33});  // over the edge, turned
     SoftwareTarget blended(f.sprites, true), throughSdl(f.sprites, false);
     // A renderer that scales what it draws is left to draw it all.
@@ -137,6 +137,7 @@ TEST(SdlRenderer, SceneBlendedIntoTheCanvasLooksAsDrawnThroughSdl) {
         // The plates fade in and the last one swings: repainted and turned anew each frame.
         plate->SetColor("_Color", {0.3f, 0.8f, 0.4f, 0.4f + 0.2f * float(frame)});
         plates.back()->SetLocalEuler({0, 0, 40.0f + 9.0f * float(frame)});
+        faded.color = {1, 0.9f, 1, 0.3f + 0.17f * float(frame)};
         f.world.Step();
         blended.frame->Render(f.world);
         throughSdl.frame->Render(f.world);
