@@ -367,7 +367,9 @@ void World::AdvanceAnimators() {
     const size_t count = animators.size();
     for (size_t i = 0; i < count; ++i) {
         Animator* a = animators[i];
-        if (!a->started) continue;
+        // Most animators of a resting board stand still; passing them over here spares
+        // the call for each of them.
+        if (!a->started || !a->IsPlaying()) continue;
         Guarded(*a, "animation", [&] { a->Advance(time.deltaTime, time.frameCount); });
     }
 }
