@@ -248,6 +248,9 @@ engine::Task MainUI::InitCollect() {
         SetText(Part(entry, "ID"), "No." + number);
         if (n >= nowLevel) Part(entry, "Gray").SetActive(true);
     }
+    // A hidden list is laid out only once it runs: placed now, the album opens as the
+    // picture the menu composes of it while it waits.
+    if (auto* list = Win(kContent).GetComponent<engine::UIScrollContent>()) list->Layout();
 }
 
 // ---- leaving the menu ----------------------------------------------------------

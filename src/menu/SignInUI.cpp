@@ -24,12 +24,14 @@ const char* PrizeName(PrizeState prize) {
 void PrizeData::InitPrize() {
     SetSprite(Part(Object(), "PrizeImage"), std::string("Texture/Prize/") + PrizeName(NowPrize));
     SetText(Part(Object(), "PrizeNum"), "x" + std::to_string(prizeNum));
-    if (Global().nowSignInDay >= day) BeGet();
+    ShowGot(Global().nowSignInDay >= day);
 }
 
-void PrizeData::BeGet() {
-    isGet = true;
-    Part(Object(), "IsGet").SetActive(true);
+void PrizeData::BeGet() { ShowGot(true); }
+
+void PrizeData::ShowGot(bool got) {
+    isGet = got;
+    Part(Object(), "IsGet").SetActive(got);
 }
 
 void SignInUI::ChoosePrize() {

@@ -17,11 +17,16 @@ public:
     int32_t prizeNum = 0;
     bool isGet = false;
 
+    // Shows the card's prize and whether the record has it collected; the card
+    // starts with it, and the menu calls it as it builds the card too.
     void InitPrize();
     void BeGet();
 
 protected:
     void OnStart() override { InitPrize(); }
+
+private:
+    void ShowGot(bool got);
 };
 
 // The sign-in window: one card a calendar day of the device clock, in order, no wrap-around.

@@ -96,6 +96,9 @@ void BuildSignInWindow(World& w, SceneObject& root) {
         prize.NowPrize = kDays[i].prize;
         prize.day = i + 1;
         prize.prizeNum = kDays[i].count;
+        // Shown now as well as when the card first runs, so that the menu makes the
+        // window's pictures, and composes it, while it waits.
+        prize.InitPrize();
     }
     auto& get = ui::Button(w, &panel, "Button_Get", {.position = {0, -480}, .size = {520, 160}}, L("SignIn_Get"),
                            [&signIn] { signIn.GetPrize(); });
@@ -152,6 +155,11 @@ void BuildSkinWindow(World& w, SceneObject& root) {
         label.GetComponent<engine::UIImage>()->raycastTarget = false;
         ui::Text(w, &label, "Text", ui::kFill, WithNumber(L("Skin_Unlock"), kSkinLevels[i]), 40, kWhite);
     }
+    // The cards are placed and their previews' pictures named now rather than when
+    // the window first runs, so that the menu makes those pictures, and composes the
+    // window, while it waits.
+    content.GetComponent<engine::UIScrollContent>()->Layout();
+    skins.InitSkin();
 }
 
 // ---- collection ----------------------------------------------------------------

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "content/art/ArtLibrary.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/ui/WindowOpenAnimation.h"
 #include "menu/MenuHarness.h"
+#include "state/GlobalManager.h"
 
 namespace {
 using engine::sdl::OffscreenRenderer;
@@ -160,4 +162,43 @@ TEST_F(MenuPictures, AWindowComposedAheadShowsWhatChangedBeforeItOpened) {
     ASSERT_TRUE(Opening("Win_Option"));
     const engine::Rect shown = run.Part("Win_Option/Window/Music/Button_Off").GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_EQ(MeanInside(kept.Capture(), fresh.Capture(), shown), 0) << "the switch";
+}
+
+// The windows whose content is set as they are built (the skins' previews, the day
+// cards) or filled while the menu waits (the album) are composed ahead too; what
+// the record says as they open (here changed after they were composed) shows as a
+// renderer shows it that composes them only then. That renderer's first frame is
+// left out: it still stretches pictures the other has at their size already.
+TEST_F(MenuPictures, WindowsWithContentOfTheirOwnOpenAsComposedAtOpening) {
+    struct Case {
+        const char* window;
+        const char* button;
+        std::function<void()> beforeOpening;
+    };
+    auto& record = game::GlobalManager::Instance();
+    const Case cases[] = {
+        {"Win_MySkin", "Bottom_ButtonGroup/Button_Skin", [&] { record.skinID = 1; }},
+        {"Win_SignIn", "Top_ButtonGroup/Button_SignIn", [&] { record.nowSignInDay = 2; }},
+        {"Win_Collect", "Bottom_ButtonGroup/Button_Collect", [] {}},
+    };
+    const auto& preload = run.Get<engine::UIPreload>("");
+    for (int i = 0; i < 1000 && (!preload.hiddenReady || preload.preloaded < preload.sprites.size()); ++i) Frames(1);
+    Frames(30);  // time to compose the closed windows ahead
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.beforeOpening();
+        OffscreenRenderer fresh{540, 960, {art, engine::sdl::FontSettings::FromEnvironment(), true}};
+        run.Press(c.button);
+        Difference worst;
+        for (int i = 0; i < 8; ++i) {
+            run.World().Step();
+            kept.Render(run.World());
+            fresh.Render(run.World());
+            if (i > 0) worst.Include(Compare(kept.Capture(), fresh.Capture()));
+        }
+        ASSERT_TRUE(Opening(c.window));
+        EXPECT_EQ(worst.far, 0u);
+        run.Press(std::string(c.window) + "/Window/Button_Close");
+        Frames(3);
+    }
 }
