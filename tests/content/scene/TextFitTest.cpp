@@ -15,6 +15,7 @@
 #include "engine/ui/Utf8.h"
 #include "menu/MenuHarness.h"
 #include "state/GetCurrTime.h"
+#include "support/ShippedLocale.h"
 
 namespace {
 using engine::SceneObject;
@@ -25,16 +26,6 @@ bool FontsInstalled() {
     const engine::sdl::FontSettings s = engine::sdl::FontSettings::FromEnvironment();
     return std::filesystem::exists(s.latinPath) && std::filesystem::exists(s.cjkPath);
 }
-
-// Chooses a language for the scenes built while it lives, then gives back the one before.
-struct LocaleChoice {
-    std::string before = engine::Localization::SelectedLocale();
-    explicit LocaleChoice(const char* locale) {
-        engine::Localization::LoadFile(engine::Resources::Root() / "strings" / "UILocalization.json");
-        engine::Localization::SetLocale(locale);
-    }
-    ~LocaleChoice() { engine::Localization::SetLocale(before); }
-};
 
 engine::sdl::TextAlign AlignOf(engine::UIText::Align a) {
     if (a == engine::UIText::Align::Left) return engine::sdl::TextAlign::Left;
@@ -96,7 +87,7 @@ std::vector<std::string> BadlySet(engine::sdl::Font& font, const SceneObject& ro
 TEST(TextFit, EveryMenuTextFitsItsRectangle) {
     if (!FontsInstalled()) GTEST_SKIP() << "fonts-dejavu-core or fonts-wqy-microhei missing";
     for (const char* locale : kLocales) {
-        LocaleChoice choice(locale);
+        testsupport::ShippedLocale choice(locale);
         // Past level 200, the end marker's text shows over the level card.
         menutest::MenuRun run([](game::GlobalManager& g) { g.nowLevel = 250; });
         // Each window fills its texts as it opens.
@@ -115,7 +106,7 @@ TEST(TextFit, EveryMenuTextFitsItsRectangle) {
 TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
     if (!FontsInstalled()) GTEST_SKIP() << "fonts-dejavu-core or fonts-wqy-microhei missing";
     for (const char* locale : kLocales) {
-        LocaleChoice choice(locale);
+        testsupport::ShippedLocale choice(locale);
         BoardRun run(std::string(SCREW_TEST_DIR) + "/../data/levels/5.json", 5);
         // The options and background windows, and the messages of the destroy-plane and clear items.
         run.Do("wait 1\npress Top_ButtonGroup/Button_Option\nwait 1\npress Win_Option/Window/Button_SetBG\nwait 1");
@@ -153,7 +144,7 @@ TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
 TEST(TextFit, EveryStartUpTextFitsItsRectangle) {
     if (!FontsInstalled()) GTEST_SKIP() << "fonts-dejavu-core or fonts-wqy-microhei missing";
     for (const char* locale : kLocales) {
-        LocaleChoice choice(locale);
+        testsupport::ShippedLocale choice(locale);
         TempFolder data;
         content::PlayOptions options;
         options.session.dataDir = data.path.string();

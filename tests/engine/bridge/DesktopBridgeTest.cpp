@@ -12,6 +12,7 @@
 #include "engine/io/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
+#include "support/ShippedLocale.h"
 
 namespace {
 using engine::JavaArg;
@@ -162,18 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdvertCase{"InterstitialClosed", "CreateInterstitialAD", 0, true, {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// Chooses a language from the shipped string table while it lives.
-struct ShippedLocale {
-    std::string before = engine::Localization::SelectedLocale();
-    explicit ShippedLocale(const char* locale) {
-        engine::Localization::LoadFile(engine::Resources::Root() / "strings" / "UILocalization.json");
-        engine::Localization::SetLocale(locale);
-    }
-    ~ShippedLocale() { engine::Localization::SetLocale(before); }
-};
-
 TEST_F(BridgeTest, TheStandInCoversTheScreenAndCountsDown) {
-    ShippedLocale english("English (en)");
+    testsupport::ShippedLocale english("English (en)");
     engine::DesktopBridge bridge(world, options);
     auto advert = bridge.NewObject(engine::DesktopBridge::kAdvertClass);
     bridge.Call(advert, "CreateRewardAD", {JavaArg::Text("unit")});
@@ -204,7 +195,7 @@ TEST_F(BridgeTest, TheStandInSpeaksThePlayersLanguage) {
     auto advert = bridge.NewObject(engine::DesktopBridge::kAdvertClass);
     auto text = [&](const char* path) { return StandIn()->Require(path).GetComponent<engine::UIText>()->text; };
     for (const Case& c : cases) {
-        ShippedLocale locale(c.locale);
+        testsupport::ShippedLocale locale(c.locale);
         for (const char* method : {"CreateRewardAD", "CreateInterstitialAD"}) {
             bridge.Call(advert, method, {JavaArg::Text("unit")});
             world.Step();
