@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/Blend.h"
 #include "engine/sdl/Particles.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/WindowOpenAnimation.h"
@@ -407,10 +408,8 @@ bool InterfacePainter::BlendScaled(const WindowPicture& picture, SDL_FPoint cent
     SDL_Surface* frameSurface = targetPixels;
     SDL_Rect view;
     SDL_RenderGetViewport(renderer, &view);
-    const SDL_PixelFormat* format = frameSurface ? frameSurface->format : nullptr;
     // Pixels laid out as the pictures' own, alpha or not.
-    if (!format || format->BytesPerPixel != 4 || format->Rmask != 0x00FF0000u || format->Gmask != 0x0000FF00u ||
-        format->Bmask != 0x000000FFu || view.x < 0 || view.y < 0 || view.x + view.w > frameSurface->w ||
+    if (!frameSurface || !ArgbLayout(*frameSurface) || view.x < 0 || view.y < 0 || view.x + view.w > frameSurface->w ||
         view.y + view.h > frameSurface->h)
         return false;
     const SDL_Rect to = picture.ScaledArea(centre, scale, {0, 0, view.w, view.h});
