@@ -12,11 +12,11 @@
 #include "state/GlobalManager.h"
 
 namespace playui {
+using engine::L;
 using engine::SceneObject;
 
 namespace {
 game::GlobalManager& Global() { return game::GlobalManager::Instance(); }
-std::string Localized(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
 }  // namespace
 
 // ---- small helpers ----------------------------------------------------------------
@@ -60,7 +60,7 @@ void GameUI::ShowMessage(std::string_view key) const {
     message.SetLocalPosition({0, 0, 0});
     message.SetLocalScale({1, 1, 1});
     if (SceneObject* text = message.Find("Text"))
-        if (auto* label = text->GetComponent<engine::UIText>()) label->text = Localized(key);
+        if (auto* label = text->GetComponent<engine::UIText>()) label->text = L(key);
 }
 
 template <class Sdk>
@@ -98,7 +98,7 @@ void GameUI::OnDestroy() {
 
 void GameUI::ShowLevel() {
     const std::string level = std::to_string(Global().nowLevel);
-    SetText("Top_ButtonGroup/LevelText", engine::Localization::WithNumber(Localized("Game_Level"), level));
+    SetText("Top_ButtonGroup/LevelText", engine::Localization::WithNumber(L("Game_Level"), level));
     const std::string picture = "Texture/UI/Collect/" + level;
     for (const char* path : {"Progress/Image", "Progress/Image/LightImage", "Win_Success/Window/Picture"})
         if (SceneObject* o = Part(path))
@@ -106,7 +106,7 @@ void GameUI::ShowLevel() {
     // The success window names the level that follows, when there is one.
     const int32_t next = Global().nowLevel + 1;
     SetShown("Win_Success/Window/NextLevel", next <= Global().maxLevel);
-    SetText("Win_Success/Window/NextLevel", engine::Localization::WithNumber(Localized("Win_NextLevel"), std::to_string(next)));
+    SetText("Win_Success/Window/NextLevel", engine::Localization::WithNumber(L("Win_NextLevel"), std::to_string(next)));
 }
 
 engine::Task GameUI::ShowInterstitialLater() {
@@ -143,7 +143,7 @@ void GameUI::OpenLoseWin() {
     SceneObject* win = Part("Win_Lose");
     if (!win || win->ActiveSelf()) return;
     const bool canUnlock = IsShown("Button_UnlockBox_2") || IsShown("Button_UnlockBox_3");
-    SetText("Win_Lose/Window/Mask/Text", Localized(canUnlock ? "Lose_UnlockBox" : "Lose_ClearPoint"));
+    SetText("Win_Lose/Window/Mask/Text", L(canUnlock ? "Lose_UnlockBox" : "Lose_ClearPoint"));
     win->SetActive(true);
     for (const char* path : {"Win_Lose/Window", "Win_Lose/Window/Title/Line", "Win_Lose/Window/Title/Circle",
                              "Win_Lose/Window/Mask/Text"})

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/BoundedJson.h"
+#include "engine/io/KeptSettings.h"
 #include "engine/io/Log.h"
 #include "engine/io/PersistentData.h"
 #include "engine/io/Resources.h"
@@ -94,15 +95,6 @@ AdvertSettings AdvertSettings::Load() {
     return settings;
 }
 
-const AdvertSettings& AdvertSettings::Kept() {
-    static std::string keptFor;
-    static AdvertSettings kept;
-    const std::string sources = engine::Resources::Source()->NameOf(kFile) + '\n' + engine::PersistentData::Get().string();
-    if (sources != keptFor) {
-        kept = Load();
-        keptFor = sources;
-    }
-    return kept;
-}
+AdvertSettings AdvertSettings::Kept() { return engine::KeptSettings::Get(kFile, Load); }
 
 }  // namespace startup

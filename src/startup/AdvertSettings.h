@@ -25,9 +25,10 @@ struct AdvertSettings {
 
     static AdvertSettings Load();
     // What Load gives, read once for the shipped data and player folder in use and
-    // kept: every scene build asks for the settings, and a file changed meanwhile
-    // counts from the next start (or once the player folder changes).
-    static const AdvertSettings& Kept();
+    // kept by the engine's KeptSettings: every scene build asks for the settings,
+    // and a file changed meanwhile counts from the next start (or once the player
+    // folder changes).
+    static AdvertSettings Kept();
     // Members of a settings text over `base`. Problems (bad JSON, a file over
     // kMaxFileBytes or nested deeper than kMaxDepth, a key twice, unknown,
     // mistyped or out-of-range members) are logged naming

@@ -20,7 +20,7 @@ const char* PluginClass(SdkTypeState type) {
 
 // The ids are settings of each build (data/adverts.json), never built in.
 SdkManager::SdkManager() {
-    const AdvertSettings& settings = AdvertSettings::Kept();
+    const AdvertSettings settings = AdvertSettings::Kept();
     app_ID = settings.app_ID;
     app_Key = settings.app_Key;
     banner_ID = settings.banner_ID;

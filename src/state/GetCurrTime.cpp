@@ -28,8 +28,7 @@ engine::SceneObject& OpenNetFailedWindow(engine::World& world, engine::SceneObje
     window.SetLocalScale({1, 1, 1});
     auto* text = window.Require("Window/Text").GetComponent<engine::UIText>();
     if (!text) throw std::runtime_error("Prefab/UI/Warning_Massage: \"Window/Text\" has no UIText");
-    text->text = engine::Localization::Get("UILocalization", "Warning_NetFailed") + "Error Code:" +
-                 std::to_string(errorCode);
+    text->text = engine::L("Warning_NetFailed") + "Error Code:" + std::to_string(errorCode);
     return window;
 }
 

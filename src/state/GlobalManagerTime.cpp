@@ -18,8 +18,7 @@ std::optional<int64_t> ParseMs(const std::string& text) {
 }
 
 std::string CountdownText(int64_t days, int64_t hours) {
-    return fmt::format("{}{}{}{}", days, engine::Localization::Get("UILocalization", "Time_Day"), hours,
-                       engine::Localization::Get("UILocalization", "Time_Hour"));
+    return fmt::format("{}{}{}{}", days, engine::L("Time_Day"), hours, engine::L("Time_Hour"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using engine::SceneObject;
 using engine::World;
 
 namespace {
-std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
+using engine::L;
 
 // A message with an OK button that closes it.
 SceneObject& BuildMessage(World& w, const char* name, const char* textPath) {

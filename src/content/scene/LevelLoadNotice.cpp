@@ -16,8 +16,7 @@ void LevelLoadNotice::OnStart() {
     engine::Log::Write("level " + std::to_string(global.nowLevel) + " not built: " + levels.LastError());
     engine::World& world = GetWorld();
     engine::SceneObject& message = world.Instantiate("Prefab/UI/Win_Massage", world.Find("Canvas"));
-    message.Require("Text").GetComponent<engine::UIText>()->text =
-        engine::Localization::Get("UILocalization", "Level_LoadFailed") + "\n" + levels.LastError();
+    message.Require("Text").GetComponent<engine::UIText>()->text = engine::L("Level_LoadFailed") + "\n" + levels.LastError();
 }
 
 }  // namespace content

@@ -20,8 +20,6 @@ using engine::World;
 
 namespace menuui {
 
-std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
-
 SceneObject& TitleRibbon(World& w, SceneObject& panel, engine::Vec2 panelSize, const std::string& title) {
     SceneObject& ribbon =
         ui::Image(w, &panel, "Title", {.position = {0, panelSize.y / 2 - 8}, .size = {600, 136}}, "Texture/UI/Button-Blue")

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scene/UiBuild.h"
+#include "engine/io/Localization.h"
 #include "engine/scene/World.h"
 
 // Shared pieces of the main menu's layout and the play screen's options and background windows.
@@ -12,7 +13,7 @@ inline constexpr engine::Color kInk{0.22f, 0.2f, 0.32f, 1};
 inline constexpr engine::Color kSoftInk{0.42f, 0.38f, 0.5f, 1};
 inline constexpr engine::Color kWhite{1, 1, 1, 1};
 
-std::string L(std::string_view key);
+using engine::L;
 
 // The ribbon "Title" that carries a window's title "Title/Text" across the top edge
 // of its panel of `panelSize`.

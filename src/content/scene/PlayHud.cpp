@@ -25,7 +25,7 @@ using menuui::kWhite;
 constexpr engine::Color kBadge{0.91f, 0.2f, 0.25f, 1};
 constexpr engine::Color kRule{0.85f, 0.45f, 0.35f, 1};
 
-std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
+using engine::L;
 
 // Reference pixels of the point a world point is drawn at, from the screen centre.
 engine::Vec2 OverWorld(float x, float y) {

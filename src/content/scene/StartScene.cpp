@@ -17,7 +17,7 @@ using engine::SceneObject;
 using engine::World;
 
 namespace {
-std::string L(std::string_view key) { return engine::Localization::Get("UILocalization", key); }
+using engine::L;
 
 constexpr engine::Color kInk{0.22f, 0.2f, 0.32f, 1};
 

@@ -175,4 +175,6 @@ void Localization::InstallSystemLanguage(std::shared_ptr<const SystemLanguage> l
     InstalledLanguage() = std::move(language);
 }
 
+std::string L(std::string_view key) { return Localization::Get("UILocalization", key); }
+
 }  // namespace engine

@@ -55,4 +55,8 @@ public:
     static void InstallSystemLanguage(std::shared_ptr<const SystemLanguage> language);
 };
 
+// The text of `key` in the interface's table "UILocalization", the one every
+// screen's words come from (Get tells what a missing text gives).
+std::string L(std::string_view key);
+
 }  // namespace engine

@@ -11,11 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 std::set<std::string> KeysUsedInSources() {
-    // L("Key"), Localized("Key") and Localization::Get("UILocalization", "Key").
-    const std::regex call(R"re((?:\bL|Localized|Get\("UILocalization",\s*)\(?"([A-Za-z_]+)"\))re");
+    // L("Key"), and Localization::Get("UILocalization", "Key") should a caller ask the table by name.
+    const std::regex call(R"re((?:\bL\(|Get\("UILocalization",\s*)"([A-Za-z0-9_]+)"\))re");
     std::set<std::string> keys;
     for (auto& e : fs::recursive_directory_iterator(fs::path(SCREW_TEST_DIR) / ".." / "src")) {
-        if (e.path().extension() != ".cpp") continue;
+        if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
         std::ifstream in(e.path());
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) keys.insert((*it)[1]);

@@ -10,9 +10,6 @@ namespace engine {
 namespace {
 constexpr int kOverEverything = 100000;
 
-// The screen speaks the player's language like the game around it.
-std::string L(std::string_view key) { return Localization::Get("UILocalization", key); }
-
 SceneObject& Box(World& w, SceneObject* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
                  Vec2 size) {
     SceneObject& o = w.CreateObject(name, parent);
