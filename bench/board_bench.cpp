@@ -221,7 +221,7 @@ private:
         if (auto* rb = reinterpret_cast<const engine::Rigidbody2D*>(b.GetUserData().pointer);
             rb && b.GetType() == b2_dynamicBody) {
             constexpr int kBoth = engine::Constraints::FreezePositionX | engine::Constraints::FreezePositionY;
-            if ((rb->constraints & kBoth) == kBoth) frozen.emplace_back(copy, b.GetPosition());
+            if ((rb->GetConstraints() & kBoth) == kBoth) frozen.emplace_back(copy, b.GetPosition());
         }
         return copy;
     }

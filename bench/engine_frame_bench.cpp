@@ -157,12 +157,12 @@ void AddScrew(World& world, SceneObject& plane, Rigidbody2D* base, Vec2 local) {
     auto& screw = world.CreateObject("Screw", &plane);
     screw.SetTag("Screw");
     screw.SetLocalPosition({local.x, local.y, -0.02f});
-    screw.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+    screw.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Kinematic);
     auto& circle = screw.AddComponent<CircleCollider2D>();
     circle.radius = kScrewRadius;
     circle.isTrigger = true;
     auto& hinge = screw.AddComponent<HingeJoint2D>();
-    if (base) hinge.connectedBody = base->WeakSelf<Rigidbody2D>();
+    if (base) hinge.SetConnectedBody(base->WeakSelf<Rigidbody2D>());
     screw.AddComponent<ScrewProbe>();
 }
 
@@ -174,7 +174,7 @@ void BuildPlane(World& world, SceneObject& group, const PlaneSpec& spec, int ind
     const int layer = kFirstLayer + spec.layer;
     base.SetLayer(layer);
     auto& body = base.AddComponent<Rigidbody2D>();
-    if (!spec.swinging) body.constraints = Constraints::FreezeAll;
+    if (!spec.swinging) body.SetConstraints(Constraints::FreezeAll);
     auto& shape = base.AddComponent<PolygonCollider2D>();
     shape.points = spec.outline;
     shape.forceSendLayers = shape.forceReceiveLayers = LayerMask(layer);

@@ -175,7 +175,7 @@ bool GameCtrl::WouldAcceptTap(SceneObject& s) const {
     if (!hit || &hit->Object() != &s) return false;
     auto* screw = s.GetComponent<ScrewData>();
     auto* shape = s.GetComponent<engine::CircleCollider2D>();
-    if (!screw || !shape || !shape->enabled || isChoosePlane) return false;
+    if (!screw || !shape || !shape->Enabled() || isChoosePlane) return false;
     if (!NameHas(s.Parent(), "Plane") || !screw->CanMove() || screw->iceTime > 0) return false;
     if (isGuideLevel) {
         const auto at = size_t(guideClickNum);
@@ -258,7 +258,7 @@ bool GameCtrl::PlaneFalling() const {
         if (!plane || !plane->screwList.empty() || plane->Object().IsDestroyed()) continue;
         SceneObject* base = plane->Object().Find("Base");
         auto* body = base ? base->GetComponent<engine::Rigidbody2D>() : nullptr;
-        if (body && body->simulated && body->IsAwake()) return true;
+        if (body && body->Simulated() && body->IsAwake()) return true;
     }
     return false;
 }

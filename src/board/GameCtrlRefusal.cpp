@@ -38,7 +38,7 @@ void GameCtrl::WiggleCoveredScrewAt(engine::Vec2 point) {
         SceneObject* s = ref.Get();
         auto* shape = s ? s->GetComponent<engine::CircleCollider2D>() : nullptr;
         // Screws of dormant layers cannot be seen, and those off their plate were not meant.
-        if (!shape || !shape->enabled || !NameHas(s->Parent(), "Plane")) continue;
+        if (!shape || !shape->Enabled() || !NameHas(s->Parent(), "Plane")) continue;
         const engine::Vec3 at = s->Position();
         const float distance = std::hypot(at.x - point.x, at.y - point.y);
         if (distance <= shape->radius * s->LossyScale().x && (!nearest || distance < best)) {

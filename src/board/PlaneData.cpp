@@ -15,8 +15,7 @@ void PlaneData::LoseScrew(engine::SceneObject& screw) {
     std::erase(screwList, engine::ObjRef(screw.Ref()));
     auto* body = Object().Require("Base").GetComponent<engine::Rigidbody2D>();
     // One pin left: the plane swings on it; none: it falls.
-    if (screwList.size() <= 1 && body->constraints != engine::Constraints::None)
-        body->constraints = engine::Constraints::None;
+    if (screwList.size() <= 1) body->SetConstraints(engine::Constraints::None);
     CheckScrewNum();
 }
 
@@ -30,7 +29,7 @@ void PlaneData::CheckScrewNum() {
 
 void PlaneData::ConnectScrewBody(engine::SceneObject& screw) {
     auto* body = Object().Require("Base").GetComponent<engine::Rigidbody2D>();
-    if (auto* hinge = screw.GetComponent<engine::HingeJoint2D>()) hinge->connectedBody = body->WeakSelf<engine::Rigidbody2D>();
+    if (auto* hinge = screw.GetComponent<engine::HingeJoint2D>()) hinge->SetConnectedBody(body->WeakSelf<engine::Rigidbody2D>());
 }
 
 void PlaneData::ConnectAllScrewBody() {

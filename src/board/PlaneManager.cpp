@@ -80,7 +80,7 @@ void PlaneManager::InitAllPlane() {
             base.SetLocalPosition({0, 0, 0});
             base.SetLocalScale({1, 1, 1});
             sprite.material = engine::MaterialLibrary::Create("Material/PlaneMat");
-            base.GetComponent<engine::Rigidbody2D>()->constraints = engine::Constraints::FreezeAll;
+            base.GetComponent<engine::Rigidbody2D>()->SetConstraints(engine::Constraints::FreezeAll);
             if (auto* gray = plane->Find("Base-Gray")) gray->GetComponent<engine::SpriteRenderer>()->sortingOrder = order;
             for (auto* hole : base.Children()) {
                 if (auto* s = hole->GetComponent<engine::SpriteRenderer>()) s->sortingOrder = order + 1;
@@ -157,7 +157,7 @@ void PlaneManager::ShowPlane(SceneObject& plane, int position, bool isStart) {
     if (base.Layer() == kDissolvingLayer) return;
     if (isStart) ChangePlaneLayer(position + kFirstShownLayer, base);
     base.SetActive(true);
-    base.GetComponent<engine::Rigidbody2D>()->simulated = true;
+    base.GetComponent<engine::Rigidbody2D>()->SetSimulated(true);
     auto& planeData = *plane.GetComponent<PlaneData>();
     const bool fadingIn = !isStart && position == kShownBand - 1;
     if (fadingIn) planeData.ConnectAllScrewBody();

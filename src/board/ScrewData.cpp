@@ -154,7 +154,7 @@ void ScrewData::MoveOver() {
 }
 
 void ScrewData::SetHinge(bool on) {
-    if (auto* hinge = Object().GetComponent<engine::HingeJoint2D>()) hinge->enabled = on;
+    if (auto* hinge = Object().GetComponent<engine::HingeJoint2D>()) hinge->SetEnabled(on);
 }
 
 void ScrewData::CheckGameLose() {

@@ -132,7 +132,7 @@ json Planes(engine::World& world) {
             const auto& material = base.GetComponent<engine::SpriteRenderer>()->material;
             planes.push_back({{"name", o.Name()},
                               {"layer", base.Layer()},
-                              {"pinned", body && body->constraints == engine::Constraints::FreezeAll},
+                              {"pinned", body && body->GetConstraints() == engine::Constraints::FreezeAll},
                               {"screws", plane->screwList.size()},
                               {"x", p.x},
                               {"y", p.y},

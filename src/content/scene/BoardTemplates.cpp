@@ -64,7 +64,7 @@ SceneObject& BuildScrew(World& w) {
     }
     ice.SetActive(false);
 
-    root.AddComponent<engine::Rigidbody2D>().bodyType = engine::BodyType::Kinematic;
+    root.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::BodyType::Kinematic);
     auto& shape = root.AddComponent<engine::CircleCollider2D>();
     shape.radius = layout::kScrewRadius;
     shape.isTrigger = true;

@@ -12,12 +12,21 @@ namespace engine {
 namespace {
 constexpr float kPoseEpsilon = 1e-5f;
 
+// Whether the value is new; the setters of what the sync hands to the simulation
+// queue their part for the next sync when it is.
+template <class V>
+bool Change(V& field, V value) {
+    if (field == value) return false;
+    field = std::move(value);
+    return true;
+}
+
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 bool WantsSimulation(const Component& c) {
-    return c.enabled && c.Object().ActiveInHierarchy() && !c.Object().IsDestroyed();
+    return c.Enabled() && c.Object().ActiveInHierarchy() && !c.Object().IsDestroyed();
 }
 
 // Box2D refuses (asserts on) slivers: vertices closer than its weld distance.
@@ -30,7 +39,7 @@ bool UsablePiece(const std::vector<b2Vec2>& vs) {
 
 bool PositionFrozen(const Rigidbody2D& rb) {
     constexpr int kBoth = Constraints::FreezePositionX | Constraints::FreezePositionY;
-    return (rb.constraints & kBoth) == kBoth;
+    return (rb.GetConstraints() & kBoth) == kBoth;
 }
 
 b2Transform PoseOf(const SceneObject& o) {
@@ -62,15 +71,25 @@ private:
 
 // ---- components ---------------------------------------------------------------
 
-void Rigidbody2D::OnCreate() {
-    auto& p = GetWorld().Physics();
-    sequence = p.nextSequence++;
-    p.bodies.push_back(this);
-}
+void Rigidbody2D::OnCreate() { GetWorld().Physics().Register(*this); }
 void Rigidbody2D::OnDestroy() {
     auto& p = GetWorld().Physics();
     p.DestroyBody(*this);
-    std::erase(p.bodies, this);
+    p.Unregister(*this);
+}
+void Rigidbody2D::OnEnabledChanged() { PhysicsWorld::Queue(*this); }
+
+void Rigidbody2D::SetBodyType(BodyType value) {
+    if (Change(bodyType, value)) PhysicsWorld::Queue(*this);
+}
+void Rigidbody2D::SetSimulated(bool value) {
+    if (Change(simulated, value)) PhysicsWorld::Queue(*this);
+}
+void Rigidbody2D::SetConstraints(int value) {
+    if (Change(constraints, value)) PhysicsWorld::Queue(*this);
+}
+void Rigidbody2D::SetGravityScale(float value) {
+    if (Change(gravityScale, value)) PhysicsWorld::Queue(*this);
 }
 Vec2 Rigidbody2D::Velocity() const {
     if (!body) return {};
@@ -80,12 +99,13 @@ Vec2 Rigidbody2D::Velocity() const {
 float Rigidbody2D::AngularVelocity() const { return body ? body->GetAngularVelocity() / kDegToRad : 0; }
 bool Rigidbody2D::IsAwake() const { return body && body->IsAwake(); }
 
-void Collider2D::OnCreate() { GetWorld().Physics().colliders.push_back(this); }
+void Collider2D::OnCreate() { GetWorld().Physics().Register(*this); }
 void Collider2D::OnDestroy() {
     auto& p = GetWorld().Physics();
     p.DestroyShapes(*this);
-    std::erase(p.colliders, this);
+    p.Unregister(*this);
 }
+void Collider2D::OnEnabledChanged() { PhysicsWorld::Queue(*this); }
 Rigidbody2D* Collider2D::AttachedBody() const { return Object().GetComponentInParent<Rigidbody2D>(); }
 
 bool Collider2D::OverlapsPoint(Vec2 world) const {
@@ -130,11 +150,15 @@ void PolygonCollider2D::BuildShapes(b2Body& body, const b2Transform& local, floa
     }
 }
 
-void HingeJoint2D::OnCreate() { GetWorld().Physics().joints.push_back(this); }
+void HingeJoint2D::OnCreate() { GetWorld().Physics().Register(*this); }
 void HingeJoint2D::OnDestroy() {
     auto& p = GetWorld().Physics();
     p.DestroyJoint(*this);
-    std::erase(p.joints, this);
+    p.Unregister(*this);
+}
+void HingeJoint2D::OnEnabledChanged() { PhysicsWorld::Queue(*this); }
+void HingeJoint2D::SetConnectedBody(Handle<Rigidbody2D> value) {
+    if (Change(connectedBody, std::move(value))) PhysicsWorld::Queue(*this);
 }
 
 // ---- world --------------------------------------------------------------------
@@ -147,12 +171,12 @@ PhysicsWorld::PhysicsWorld() : world(b2Vec2(0, -9.81f)), listener(std::make_uniq
 
 PhysicsWorld::~PhysicsWorld() {
     // Box2D frees everything with the world; drop our pointers so nothing dangles.
-    for (auto* rb : bodies) rb->body = nullptr;
-    for (auto* c : colliders) {
+    for (auto* rb : bodies.all) rb->body = nullptr;
+    for (auto* c : colliders.all) {
         c->fixtures.clear();
         c->ownBody = nullptr;
     }
-    for (auto* j : joints) j->joint = nullptr;
+    for (auto* j : joints.all) j->joint = nullptr;
     world.SetContactListener(nullptr);
 }
 
@@ -170,8 +194,50 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
 
 bool PhysicsWorld::LayersCollide(int a, int b) const { return (matrix[size_t(a)] & LayerMask(b)) != 0; }
 
-// Every part is looked at every frame, so these checks are kept to fields of the part
-// itself, and to the pose version of a body's object only when some body object moved.
+template <class T>
+void PhysicsWorld::Register(T& part) {
+    part.part.sequence = nextSequence++;
+    PartsOf(part).all.push_back(&part);
+    Queue(part);
+}
+
+template <class T>
+void PhysicsWorld::Unregister(T& part) {
+    auto& parts = PartsOf(part);
+    std::erase(parts.all, &part);
+    if (part.part.queued) std::erase(parts.queued, &part);
+    // A setter called on the part from here on has nothing to queue it for.
+    part.part = {};
+}
+
+template <class T>
+void PhysicsWorld::Queue(T& part) {
+    if (!part.part.sequence || part.part.queued) return;
+    part.part.queued = true;
+    part.GetWorld().Physics().PartsOf(part).queued.push_back(&part);
+}
+
+template <class T, class Check, class Apply>
+void PhysicsWorld::SyncParts(Parts<T>& parts, bool everyPart, Check upToDate, Apply apply) {
+    std::swap(parts.walking, parts.queued);
+    for (T* p : parts.walking) p->part.queued = false;
+    if (everyPart || parts.lookedAt != syncKey) {
+        // A key moved by this walk (a body made) leaves parts looked at under the old
+        // key: the next sync looks at all of them again.
+        parts.lookedAt = syncKey;
+        for (T* p : parts.all)
+            if (!upToDate(*p)) apply(*p);
+    } else {
+        std::sort(parts.walking.begin(), parts.walking.end(),
+                  [](const T* x, const T* y) { return x->part.sequence < y->part.sequence; });
+        for (T* p : parts.walking)
+            if (!upToDate(*p)) apply(*p);
+    }
+    parts.walking.clear();
+}
+
+// These checks are kept to fields of the part itself, and to the pose version of a
+// body's object only when some body object moved.
 inline bool PhysicsWorld::UpToDate(const Rigidbody2D& rb, bool posesStand) const {
     return rb.body && rb.checkedAt == syncKey && rb.checkedTakesPart == (rb.enabled && rb.simulated) &&
            rb.builtType == rb.bodyType && rb.builtConstraints == rb.constraints &&
@@ -331,9 +397,9 @@ void PhysicsWorld::DestroyJoint(HingeJoint2D& j) {
 
 void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
     if (!rb.body) return;
-    for (auto* j : joints)
+    for (auto* j : joints.all)
         if (j->joint && (j->builtA == rb.body || j->builtB == rb.body)) DestroyJoint(*j);
-    for (auto* c : colliders)
+    for (auto* c : colliders.all)
         if (c->builtOn == &rb) DestroyShapes(*c);
     world.DestroyBody(rb.body);
     rb.body = nullptr;
@@ -346,13 +412,20 @@ void PhysicsWorld::Sync() {
         ++syncKey;
     }
     const bool posesStand = scene && scene->WatchedPoseChanges() == seenPoseChanges;
-    for (auto* rb : bodies)
-        if (!UpToDate(*rb, posesStand)) SyncBody(*rb);
+    SyncParts(
+        bodies, !posesStand, [&](const Rigidbody2D& rb) { return UpToDate(rb, posesStand); },
+        [&](Rigidbody2D& rb) { SyncBody(rb); });
     if (scene) seenPoseChanges = scene->WatchedPoseChanges();
-    for (auto* c : colliders)
-        if (!UpToDate(*c)) SyncCollider(*c);
-    for (auto* j : joints)
-        if (!UpToDate(*j)) SyncJoint(*j);
+    SyncParts(
+        colliders, false, [&](const Collider2D& c) { return UpToDate(c); },
+        [&](Collider2D& c) {
+            SyncCollider(c);
+            // A shape on a static body of its own follows its object's pose, which
+            // needs a look at every sync.
+            if (c.ownBody) Queue(c);
+        });
+    SyncParts(
+        joints, false, [&](const HingeJoint2D& j) { return UpToDate(j); }, [&](HingeJoint2D& j) { SyncJoint(j); });
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -369,7 +442,7 @@ void PhysicsWorld::WriteBack() {
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
         if (b->IsEnabled() && b->GetType() == b2_dynamicBody && b->IsAwake())
             moving.push_back(reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer));
-    std::sort(moving.begin(), moving.end(), [](auto* x, auto* y) { return x->sequence < y->sequence; });
+    std::sort(moving.begin(), moving.end(), [](auto* x, auto* y) { return x->part.sequence < y->part.sequence; });
     const uint64_t before = scene ? scene->WatchedPoseChanges() : 0;
     uint64_t moved = 0;
     for (auto* rb : moving) moved += WriteBack(*rb) ? 1 : 0;

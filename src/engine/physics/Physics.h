@@ -31,15 +31,27 @@ constexpr int FreezeAll = 7;
 constexpr uint32_t LayerMask(int layer) { return 1u << layer; }
 constexpr uint32_t kAllLayers = 0xffffffffu;
 
+// Where a body, shape or joint stands in its physics world's lists: the sync passes
+// over parts that have not changed, so every setter of what the simulation takes from
+// a part queues the part for the next sync.
+struct SyncedPart {
+    uint64_t sequence = 0;  // registration order, the order of sync and write-back; 0 when not registered
+    bool queued = false;    // on the world's list of parts to look at in the next sync
+};
+
 // A body of the 2D simulation on its scene object. The object's world pose is the
 // truth between steps: a pose changed by game code teleports the body; after a
 // step, dynamic bodies write their pose back to their objects.
 class Rigidbody2D final : public Component {
 public:
-    BodyType bodyType = BodyType::Dynamic;
-    bool simulated = true;
-    int constraints = Constraints::None;
-    float gravityScale = 1;
+    BodyType GetBodyType() const { return bodyType; }
+    void SetBodyType(BodyType value);
+    bool Simulated() const { return simulated; }
+    void SetSimulated(bool value);
+    int GetConstraints() const { return constraints; }
+    void SetConstraints(int value);
+    float GravityScale() const { return gravityScale; }
+    void SetGravityScale(float value);
 
     Vec2 Velocity() const;
     float AngularVelocity() const;  // degrees per second
@@ -48,10 +60,16 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    void OnEnabledChanged() override;
 
 private:
     friend class PhysicsWorld;
-    // Read by every sync, so kept together after the public fields.
+    // Read by every sync of the body, so kept together.
+    BodyType bodyType = BodyType::Dynamic;
+    bool simulated = true;
+    int constraints = Constraints::None;
+    float gravityScale = 1;
+    SyncedPart part;
     b2Body* body = nullptr;
     BodyType builtType = BodyType::Dynamic;
     int builtConstraints = -1;
@@ -63,7 +81,6 @@ private:
     b2Vec2 syncedPosition{0, 0};
     float syncedAngle = 0;
     b2Vec2 frozenPosition{0, 0};
-    uint64_t sequence = 0;  // registration order, the order of write-back
 };
 
 class Collider2D : public Component {
@@ -75,13 +92,13 @@ public:
     uint32_t forceReceiveLayers = kAllLayers;
     float density = 1;
 
-    void SetEnabled(bool value) { enabled = value; }
     bool OverlapsPoint(Vec2 world) const;
     Rigidbody2D* AttachedBody() const;
 
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    void OnEnabledChanged() override;
     // Shapes in the attached body's frame.
     virtual void BuildShapes(b2Body& body, const b2Transform& local, float scale, std::vector<b2Fixture*>& out) = 0;
 
@@ -89,7 +106,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    // Read by every sync, so kept together after the public fields.
+    // Read by every sync of the shape, so kept together after the public fields.
+    SyncedPart part;
     bool checkedEnabled = false;
     uint64_t checkedAt = 0;     // the world's sync key at the last full check
     b2Body* ownBody = nullptr;  // a static body when no Rigidbody2D is attached
@@ -120,15 +138,19 @@ protected:
 // Pins this object's body to the connected body (or to the world) at this object's origin.
 class HingeJoint2D final : public Component {
 public:
-    Handle<Rigidbody2D> connectedBody;
+    const Handle<Rigidbody2D>& ConnectedBody() const { return connectedBody; }
+    void SetConnectedBody(Handle<Rigidbody2D> value);
 
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    void OnEnabledChanged() override;
 
 private:
     friend class PhysicsWorld;
-    // Read by every sync, so kept together after the public field.
+    // Read by every sync of the joint, so kept together.
+    Handle<Rigidbody2D> connectedBody;
+    SyncedPart part;
     bool checkedEnabled = false;
     uint64_t checkedAt = 0;  // the world's sync key at the last full check
     Handle<Rigidbody2D> checkedBody;
@@ -172,6 +194,29 @@ private:
     friend class World;  // introduces itself as the scene
     class Listener;
 
+    // The bodies, shapes or joints of the scene, and those changed since the last sync.
+    template <class T>
+    struct Parts {
+        std::vector<T*> all;      // registration order
+        std::vector<T*> queued;   // changed since the last sync, in any order
+        std::vector<T*> walking;  // the queue a sync works through, kept to spare the allocation
+        uint64_t lookedAt = 0;    // the sync key when every part was last looked at
+    };
+    Parts<Rigidbody2D>& PartsOf(const Rigidbody2D&) { return bodies; }
+    Parts<Collider2D>& PartsOf(const Collider2D&) { return colliders; }
+    Parts<HingeJoint2D>& PartsOf(const HingeJoint2D&) { return joints; }
+    template <class T>
+    void Register(T& part);
+    template <class T>
+    void Unregister(T& part);
+    // Puts a registered part on its list for the next sync.
+    template <class T>
+    static void Queue(T& part);
+    // Looks at every part when asked or when the sync key moved since the last look at
+    // all of them, otherwise only at the queued ones, in registration order either way.
+    template <class T, class Check, class Apply>
+    void SyncParts(Parts<T>& parts, bool everyPart, Check upToDate, Apply apply);
+
     // Whether nothing the simulation takes from this part has changed since the last sync.
     bool UpToDate(const Rigidbody2D& rb, bool posesStand) const;
     bool UpToDate(const Collider2D& c) const;
@@ -194,9 +239,9 @@ private:
     b2World world;
     std::unique_ptr<Listener> listener;
     std::array<uint32_t, 32> matrix;
-    std::vector<Rigidbody2D*> bodies;
-    std::vector<Collider2D*> colliders;
-    std::vector<HingeJoint2D*> joints;
+    Parts<Rigidbody2D> bodies;
+    Parts<Collider2D> colliders;
+    Parts<HingeJoint2D> joints;
     std::vector<ContactEvent> events;
     std::vector<Rigidbody2D*> moving;  // kept between frames to spare the allocation
     uint64_t nextSequence = 1;
@@ -204,7 +249,7 @@ private:
 
     // Most of the scene stands still from frame to frame. The sync key grows whenever
     // something a shape or joint depends on may have changed (the scene's hierarchy,
-    // activity, layers, or the set of bodies), so unchanged ones are passed over.
+    // activity, layers, or the set of bodies): then every part is looked at again.
     const World* scene = nullptr;
     uint64_t seenHierarchy = 0;
     uint64_t syncKey = 1;

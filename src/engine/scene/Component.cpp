@@ -7,6 +7,12 @@ namespace engine {
 
 World& Component::GetWorld() const { return owner->GetWorld(); }
 
+void Component::SetEnabled(bool value) {
+    if (value == enabled) return;
+    enabled = value;
+    OnEnabledChanged();
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled && !owner->IsDestroyed() && owner->ActiveInHierarchy();
 }

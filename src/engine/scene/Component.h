@@ -36,9 +36,13 @@ public:
     void StartCoroutine(Task task);
     void StopAllCoroutines();
 
-    bool enabled = true;
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
 
 protected:
+    // Told when SetEnabled changes the switch, for parts whose switch must reach
+    // a service (a body, shape or joint in the simulation).
+    virtual void OnEnabledChanged() {}
     virtual void OnCreate() {}
     virtual void OnStart() {}
     virtual void OnUpdate() {}
@@ -60,8 +64,9 @@ private:
     static constexpr bool HasFrameStep() {
         return !requires { requires std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>; };
     }
-    // The flags first, so that they share the padding after enabled and the frame walk
-    // finds all it reads in the first bytes of the component.
+    // The flags first, so that they share one word and the frame walk finds all it
+    // reads in the first bytes of the component.
+    bool enabled = true;
     bool created = false;
     bool started = false;
     bool takesFrameSteps = true;

@@ -16,7 +16,7 @@ std::vector<AudioSource*> SoundingSources(const World& world) {
     for (SceneObject* top : world.TopLevelObjects()) {
         if (top->IsDestroyed()) continue;
         for (AudioSource* s : top->GetComponentsInChildren<AudioSource>(false))
-            if (s->enabled) out.push_back(s);
+            if (s->Enabled()) out.push_back(s);
     }
     return out;
 }

@@ -34,7 +34,7 @@ void AddSprite(Signature& s, const SpriteRenderer& sprite) {
 void AddObject(Signature& s, const SceneObject& o, double now) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
     for (const auto& c : o.Components()) {
-        if (!c->enabled) continue;
+        if (!c->Enabled()) continue;
         if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
             s.Add(o.Serial());
             AddSprite(s, *sprite);

@@ -80,7 +80,7 @@ void AddOwn(Signature& s, const SceneObject& o, double now, bool withScaleAndFad
     }
     s.Add(ShadeOf(o));
     for (const auto& c : o.Components()) {
-        if (!c->enabled) continue;
+        if (!c->Enabled()) continue;
         if (auto* image = dynamic_cast<const UIImage*>(c.get())) {
             s.Add(1);
             s.Add(std::string_view(image->sprite));
@@ -216,7 +216,7 @@ void InterfacePainter::ComposeAhead(World& world) {
     for (SceneObject* canvas : CanvasesInOrder(world))
         for (const WindowOpenAnimation* opening : canvas->GetComponentsInChildren<WindowOpenAnimation>(true)) {
             const SceneObject& window = opening->Object();
-            if (!opening->enabled || window.ActiveInHierarchy() || opened.contains(opening) ||
+            if (!opening->Enabled() || window.ActiveInHierarchy() || opened.contains(opening) ||
                 !window.GetComponent<CanvasGroup>() || !window.GetComponent<RectTransform>())
                 continue;
             Opened& o = opened[opening];
@@ -263,7 +263,7 @@ void InterfacePainter::Walk(const SceneObject& object, float alpha, std::optiona
 void InterfacePainter::DrawOwn(const SceneObject& object, float alpha, const std::optional<SDL_Rect>& clip) {
     SetClip(clip);
     for (const auto& c : object.Components()) {
-        if (!c->enabled) continue;
+        if (!c->Enabled()) continue;
         if (auto* image = dynamic_cast<const UIImage*>(c.get()))
             DrawImage(*image, alpha);
         else if (auto* text = dynamic_cast<const UIText*>(c.get()))
@@ -285,7 +285,7 @@ void InterfacePainter::DrawSubtree(const SceneObject& object, float alpha, const
 const WindowOpenAnimation* InterfacePainter::OpeningWindow(const SceneObject& object,
                                                            const std::optional<SDL_Rect>& clip) const {
     const auto* opening = object.GetComponent<WindowOpenAnimation>();
-    if (!opening || !opening->enabled || !opening->IsPlaying()) return nullptr;
+    if (!opening || !opening->Enabled() || !opening->IsPlaying()) return nullptr;
     // Turned or clipped windows, and scales the picture cannot take, are drawn as they are.
     const Vec3 scale = object.LocalScale();
     if (!turns.empty() || clip || scale.x != scale.y || scale.x <= 0 || !object.GetComponent<RectTransform>() ||

@@ -24,7 +24,7 @@ void Collect(const SceneObject& o, std::vector<Drawable>& out) {
     const auto& components = o.Components();
     for (size_t i = 0; i < components.size(); ++i) {
         const Component* c = components[i].get();
-        if (!c->enabled) continue;
+        if (!c->Enabled()) continue;
         if (auto* s = dynamic_cast<const SpriteRenderer*>(c))
             out.push_back({s, o.WorldPose(), s->sortingOrder, o.Serial(), i});
         else if (auto* p = dynamic_cast<const ParticleSystem*>(c))

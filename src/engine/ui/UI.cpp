@@ -73,7 +73,7 @@ Selectable* SelectableAbove(SceneObject& hit) {
 void CollectGraphics(const SceneObject& o, std::vector<Graphic*>& out) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
     for (auto& c : o.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled && TakesPointer(*g)) out.push_back(g);
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && TakesPointer(*g)) out.push_back(g);
     for (auto* child : o.Children()) CollectGraphics(*child, out);
 }
 }  // namespace

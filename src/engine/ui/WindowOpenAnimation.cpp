@@ -31,7 +31,7 @@ bool WindowOpenAnimation::IsPlaying() const { return tween && GetWorld().GetTwee
 
 void WindowOpenAnimation::BeforeDraw() {
     // Drawn without having been stepped this frame: it was hidden during the steps.
-    if (enabled && lastUpdateFrame < GetWorld().GetTime().frameCount) Restart();
+    if (Enabled() && lastUpdateFrame < GetWorld().GetTime().frameCount) Restart();
 }
 
 void WindowOpenAnimation::OnCreate() {

@@ -28,7 +28,7 @@ struct ContactCounter : Component {
 
 // A small trigger disc, on a kinematic body or on a static body of its own.
 CircleCollider2D& Marker(SceneObject& o, bool withBody = true) {
-    if (withBody) o.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+    if (withBody) o.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Kinematic);
     auto& c = o.AddComponent<CircleCollider2D>();
     c.radius = 0.1f;
     c.isTrigger = true;
@@ -132,7 +132,7 @@ TEST(ChangeTracking, FreezingAFallingBodyStopsItWhereItIs) {
     auto& body = plane.AddComponent<Rigidbody2D>();
     AddBar(plane);
     world.RunFrames(20);
-    body.constraints = Constraints::FreezeAll;
+    body.SetConstraints(Constraints::FreezeAll);
     world.Step();
     const float frozenAt = plane.Position().y;
     world.RunFrames(30);
@@ -191,22 +191,22 @@ TEST(ChangeTracking, HingeFollowsItsTargetAndItsSwitch) {
         return j ? reinterpret_cast<const void*>(j->GetBodyB()->GetUserData().pointer) : nullptr;
     };
 
-    hinge.connectedBody = first.WeakSelf<Rigidbody2D>();
+    hinge.SetConnectedBody(first.WeakSelf<Rigidbody2D>());
     world.Step();
     EXPECT_EQ(pinnedBody(), &first);
-    hinge.connectedBody = second.WeakSelf<Rigidbody2D>();
+    hinge.SetConnectedBody(second.WeakSelf<Rigidbody2D>());
     world.Step();
     EXPECT_EQ(pinnedBody(), &second);
-    hinge.enabled = false;  // as a screw's flight does
+    hinge.SetEnabled(false);  // as a screw's flight does
     world.Step();
     EXPECT_EQ(joints.GetJointCount(), 0);
-    hinge.enabled = true;
+    hinge.SetEnabled(true);
     world.Step();
     EXPECT_EQ(pinnedBody(), &second);
     second.Object().Destroy();
     world.RunFrames(2);
     EXPECT_EQ(joints.GetJointCount(), 0);
-    hinge.connectedBody = first.WeakSelf<Rigidbody2D>();
+    hinge.SetConnectedBody(first.WeakSelf<Rigidbody2D>());
     world.Step();
     EXPECT_EQ(pinnedBody(), &first);
 }
@@ -216,7 +216,7 @@ TEST(ChangeTracking, ChangingAShapesLayerReachesTheContactFilter) {
     world.Physics().SetLayerCollision(6, 9, false);
     auto& plane = world.CreateObject("Base");
     plane.SetLayer(6);
-    plane.AddComponent<Rigidbody2D>().constraints = Constraints::FreezeAll;  // a pinned plane
+    plane.AddComponent<Rigidbody2D>().SetConstraints(Constraints::FreezeAll);  // a pinned plane
     AddBar(plane);
     auto& screw = world.CreateObject("Screw");
     screw.SetLayer(6);
@@ -240,4 +240,87 @@ TEST(ChangeTracking, DestroyedObjectLeavesPointQueriesInTheSameFrame) {
     ASSERT_NE(world.Physics().QueryPoint({0, 0}), nullptr);
     screw.Destroy();  // still in the scene until the end of the frame
     EXPECT_EQ(world.Physics().QueryPoint({0, 0}), nullptr);
+}
+
+// The sync looks only at parts whose settings changed since the last frame: on a scene
+// that has stood still for a while (no move, no activity or parent change), each
+// setter alone must still reach the simulation in the next step.
+TEST(ChangeTracking, EverySettingChangedOnAStandingSceneReachesTheSimulation) {
+    struct Scene {
+        World world;
+        SceneObject& plane = world.CreateObject("Base");
+        SceneObject& other = world.CreateObject("Other");
+        SceneObject& screw = world.CreateObject("Screw");
+        Rigidbody2D& body = plane.AddComponent<Rigidbody2D>();
+        Rigidbody2D& otherBody = other.AddComponent<Rigidbody2D>();
+        HingeJoint2D& hinge = screw.AddComponent<HingeJoint2D>();
+        CircleCollider2D* pin = nullptr;
+        Scene() {
+            body.SetConstraints(Constraints::FreezeAll);
+            otherBody.SetBodyType(BodyType::Kinematic);
+            other.SetPosition({10, 0, 0});
+            screw.SetPosition({0.8f, 0, 0});
+            AddBar(plane);
+            AddBar(other);
+            pin = &Marker(screw);
+            hinge.SetConnectedBody(body.WeakSelf<Rigidbody2D>());
+            world.RunFrames(120);  // asleep, nothing changing
+        }
+        b2Body& B2(Rigidbody2D& rb) {
+            for (b2Body* b = world.Physics().Box2D().GetBodyList(); b; b = b->GetNext())
+                if (b->GetUserData().pointer == reinterpret_cast<uintptr_t>(&rb)) return *b;
+            throw std::logic_error("no body");
+        }
+        const void* Pinned() {
+            b2Joint* j = world.Physics().Box2D().GetJointList();
+            return j ? reinterpret_cast<const void*>(j->GetBodyB()->GetUserData().pointer) : nullptr;
+        }
+    };
+    struct Case {
+        std::string name;
+        std::function<void(Scene&)> change;
+        std::function<bool(Scene&)> reached;
+    };
+    const std::vector<Case> cases{
+        {"made static", [](Scene& s) { s.body.SetBodyType(BodyType::Static); },
+         [](Scene& s) { return s.B2(s.body).GetType() == b2_staticBody; }},
+        {"unfrozen: swings on its pin", [](Scene& s) { s.body.SetConstraints(Constraints::None); },
+         [](Scene& s) { return s.plane.Rotation() != 0; }},
+        {"weightless", [](Scene& s) { s.otherBody.SetGravityScale(0); },
+         [](Scene& s) { return s.B2(s.otherBody).GetGravityScale() == 0; }},
+        {"taken out of the simulation", [](Scene& s) { s.body.SetSimulated(false); },
+         [](Scene& s) { return !s.B2(s.body).IsEnabled(); }},
+        {"body switched off", [](Scene& s) { s.body.SetEnabled(false); },
+         [](Scene& s) { return !s.B2(s.body).IsEnabled(); }},
+        {"shape switched off", [](Scene& s) { s.pin->SetEnabled(false); },
+         [](Scene& s) { return !ShapeAt(s.world, *s.pin, {0.8f, 0}); }},
+        {"hinge switched off", [](Scene& s) { s.hinge.SetEnabled(false); },
+         [](Scene& s) { return s.Pinned() == nullptr; }},
+        {"hinge moved to another body", [](Scene& s) { s.hinge.SetConnectedBody(s.otherBody.WeakSelf<Rigidbody2D>()); },
+         [](Scene& s) { return s.Pinned() == &s.otherBody; }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        ASSERT_EQ(scene.Pinned(), &scene.body);
+        ASSERT_TRUE(ShapeAt(scene.world, *scene.pin, {0.8f, 0}));
+        ASSERT_FALSE(c.reached(scene));
+        c.change(scene);
+        scene.world.RunFrames(2);
+        EXPECT_TRUE(c.reached(scene));
+    }
+}
+
+TEST(ChangeTracking, SettingsChangedOnADestroyedPartAreDropped) {
+    World world;
+    auto& screw = world.CreateObject("Screw");
+    auto& shape = Marker(screw);
+    auto& hinge = screw.AddComponent<HingeJoint2D>();
+    world.RunFrames(2);
+    screw.Destroy();
+    // As a flight ended in the same frame would: the parts are queued, then leave.
+    shape.SetEnabled(false);
+    hinge.SetEnabled(false);
+    world.RunFrames(2);
+    EXPECT_EQ(world.Physics().BodyCount(), 0u);
 }

@@ -20,8 +20,8 @@ struct Board {
     Board() {
         auto& screw = world.CreateObject("Screw");
         screw.SetPosition({4.2f, 0, 0});
-        screw.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
-        screw.AddComponent<HingeJoint2D>().connectedBody = swinging.GetComponent<Rigidbody2D>()->WeakSelf<Rigidbody2D>();
+        screw.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Kinematic);
+        screw.AddComponent<HingeJoint2D>().SetConnectedBody(swinging.GetComponent<Rigidbody2D>()->WeakSelf<Rigidbody2D>());
     }
     SceneObject& Plate(Vec3 at) {
         auto& o = world.CreateObject("Plane");

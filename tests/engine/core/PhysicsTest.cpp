@@ -29,11 +29,11 @@ protected:
     SceneObject& Pin(Vec3 at, SceneObject* plane) {
         auto& o = world.CreateObject("Screw");
         o.SetPosition(at);
-        o.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+        o.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Kinematic);
         auto& c = o.AddComponent<CircleCollider2D>();
         c.radius = 0.3f;
         c.isTrigger = true;
-        if (plane) o.AddComponent<HingeJoint2D>().connectedBody = plane->GetComponent<Rigidbody2D>()->WeakSelf<Rigidbody2D>();
+        if (plane) o.AddComponent<HingeJoint2D>().SetConnectedBody(plane->GetComponent<Rigidbody2D>()->WeakSelf<Rigidbody2D>());
         return o;
     }
     World world;
@@ -65,10 +65,10 @@ TEST_F(PhysicsTest, TwoHingesHoldAPlaneOneLetsItSwingNoneLetsItFall) {
 
 TEST_F(PhysicsTest, FrozenBodyStaysPutUntilReleased) {
     auto& plane = Plane({0, 0, 0});
-    plane.GetComponent<Rigidbody2D>()->constraints = Constraints::FreezeAll;
+    plane.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
     world.RunSeconds(0.5);
     EXPECT_EQ(plane.Position().y, 0);
-    plane.GetComponent<Rigidbody2D>()->constraints = Constraints::None;
+    plane.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::None);
     world.RunSeconds(0.5);
     EXPECT_LT(plane.Position().y, -0.5);
 }
@@ -77,8 +77,8 @@ TEST_F(PhysicsTest, PointQueryPrefersTheObjectNearestTheCamera) {
     auto& top = Plane({0, 0, -5.0f}, 6);
     auto& below = Plane({0.5f, 0, -4.99f}, 7);
     auto& screw = Pin({0.5f, 0, -5.01f}, nullptr);
-    top.GetComponent<Rigidbody2D>()->constraints = Constraints::FreezeAll;
-    below.GetComponent<Rigidbody2D>()->constraints = Constraints::FreezeAll;
+    top.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
+    below.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
     world.Step();
     auto hit = [&](Vec2 p) -> SceneObject* {
         auto* c = world.Physics().QueryPoint(p);
@@ -95,7 +95,7 @@ TEST_F(PhysicsTest, PointQueryPrefersTheObjectNearestTheCamera) {
 
 TEST_F(PhysicsTest, EnablingAShapeUnderAnOverlappingBodyBeginsAContact) {
     auto& plane = Plane({0, 0, 0});
-    plane.GetComponent<Rigidbody2D>()->constraints = Constraints::FreezeAll;
+    plane.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
     auto& screw = Pin({0.5f, 0, 0}, nullptr);
     auto& counter = screw.AddComponent<ContactCounter>();
     auto* circle = screw.GetComponent<CircleCollider2D>();
