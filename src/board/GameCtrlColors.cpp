@@ -11,14 +11,23 @@ namespace board {
 using engine::ObjRef;
 using engine::SceneObject;
 
+namespace {
+// Writes the path over the sprite's old one: a level deals every screw its colour,
+// and the old path's room mostly holds the new one.
+void SetSpritePath(SceneObject& part, std::initializer_list<std::string_view> pieces) {
+    std::string& path = part.GetComponent<engine::SpriteRenderer>()->sprite;
+    path.clear();
+    for (std::string_view piece : pieces) path += piece;
+}
+}  // namespace
+
 void GameCtrl::SetScrewColor(SceneObject& s, ColorState color) {
     s.GetComponent<ScrewData>()->NowColor = color;
-    const std::string c(ColorName(color));
+    const std::string_view c = ColorName(color);
     const std::string skin = std::to_string(game::GlobalManager::Instance().skinID);
-    s.Require("Screw").GetComponent<engine::SpriteRenderer>()->sprite = "Texture/Screw/" + c;
-    s.Require("Screw/Cross").GetComponent<engine::SpriteRenderer>()->sprite =
-        "Texture/Screw/Cross/" + skin + "/" + c + "-Cross";
-    s.Require("Bottom").GetComponent<engine::SpriteRenderer>()->sprite = "Texture/Screw/" + c + "-Bottom";
+    SetSpritePath(s.Require("Screw"), {"Texture/Screw/", c});
+    SetSpritePath(s.Require("Screw/Cross"), {"Texture/Screw/Cross/", skin, "/", c, "-Cross"});
+    SetSpritePath(s.Require("Bottom"), {"Texture/Screw/", c, "-Bottom"});
 }
 
 void GameCtrl::RandomAllScrewColor() {

@@ -537,9 +537,27 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, 
             Collider2D* c = ColliderOf(f);
             if (!(layers & LayerMask(c->Object().Layer()))) return true;
             if (std::find(found.begin(), found.end(), c) != found.end()) return true;
-            if (b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
-                found.push_back(c);
+            if (Overlaps(*f)) found.push_back(c);
             return true;
+        }
+        // Box2D's general overlap test (a distance by GJK) decides; a polygon the circle's
+        // centre lies inside, or one an edge of which keeps the centre farther off than
+        // both radii and a margin well above its rounding, gets the same answer cheaper.
+        bool Overlaps(const b2Fixture& f) const {
+            const b2Transform& pose = f.GetBody()->GetTransform();
+            if (f.GetType() == b2Shape::e_polygon) {
+                const auto& polygon = *static_cast<const b2PolygonShape*>(f.GetShape());
+                const b2Vec2 p = b2MulT(pose, circle.m_p);
+                const float apart = circle.m_radius + polygon.m_radius + 1e-3f;
+                bool inside = true;
+                for (int32 i = 0; i < polygon.m_count; ++i) {
+                    const float s = b2Dot(polygon.m_normals[i], p - polygon.m_vertices[i]);
+                    if (s > apart) return false;
+                    inside = inside && s < 0;
+                }
+                if (inside) return true;
+            }
+            return b2TestOverlap(&circle, 0, f.GetShape(), 0, identity, pose);
         }
     } q;
     q.circle.m_radius = radius;

@@ -77,7 +77,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     const Pose2D before = keepWorld ? WorldPose() : Pose2D{};
     if (parent) std::erase(parent->children, this);
     parent = newParent;
-    if (parent) parent->children.push_back(this);
+    if (parent) {
+        // Most objects that have children have a few: room for them in one allocation.
+        if (parent->children.capacity() == 0) parent->children.reserve(4);
+        parent->children.push_back(this);
+    }
     ++world.hierarchyVersion;
     MarkPoseChanged();
     if (parent && parent->destroyed) Destroy();
@@ -167,18 +171,41 @@ void SceneObject::SetRotation(float worldDegrees) {
     MarkPoseChanged();
 }
 
+const std::shared_ptr<ScenePool>& SceneObject::Pool() const { return world.pool; }
+
 void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
+    // Room for the few components an object has, in one allocation.
+    if (components.capacity() == 0) components.reserve(4);
     components.push_back(std::move(component));
-    // A type already found is still found first: the new component comes after it.
-    std::erase_if(lookups, [](const LookupEntry& e) { return e.found == nullptr; });
+    DropMissingLookups();
     world.Adopt(c, *this);
 }
 
 void SceneObject::DetachComponent(const Component& component) {
     std::erase_if(components, [&](const std::shared_ptr<Component>& c) { return c.get() == &component; });
-    lookups.clear();
+    lookupCount = 0;
+    lookupNext = 0;
+}
+
+void SceneObject::KeepLookup(const void* type, void* found) const {
+    if (lookupCount < kLookupSlots) {
+        lookups[lookupCount++] = {type, found};
+        return;
+    }
+    lookups[lookupNext] = {type, found};
+    lookupNext = uint8_t((lookupNext + 1) % kLookupSlots);
+}
+
+void SceneObject::DropMissingLookups() {
+    // A type already found is still found first: the new component comes after it.
+    // Answers of none may now be wrong.
+    size_t kept = 0;
+    for (size_t i = 0; i < lookupCount; ++i)
+        if (lookups[i].found) lookups[kept++] = lookups[i];
+    lookupCount = uint8_t(kept);
+    lookupNext = 0;
 }
 
 bool SceneObject::SendMessage(std::string_view message, const std::string& argument) {

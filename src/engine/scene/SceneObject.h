@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/ScenePool.h"
 
 namespace engine {
 
@@ -126,6 +129,7 @@ private:
     void DetachComponent(const Component& component);
     void MarkDestroyed();
     void MarkPoseChanged();
+    const std::shared_ptr<ScenePool>& Pool() const;  // the world's, for the components
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     template <class T>
@@ -152,7 +156,15 @@ private:
         const void* type;
         void* found;  // a T*, or null
     };
-    mutable std::vector<LookupEntry> lookups;
+    // Held in the object itself: a level build asks a few types of each of its
+    // thousands of objects once, and a list of its own for each was an allocation.
+    // Past this many types the oldest answers make room (they are only kept answers).
+    static constexpr size_t kLookupSlots = 6;
+    mutable std::array<LookupEntry, kLookupSlots> lookups{};
+    mutable uint8_t lookupCount = 0;
+    mutable uint8_t lookupNext = 0;  // the slot a new answer takes once all are used
+    void KeepLookup(const void* type, void* found) const;
+    void DropMissingLookups();
 
     // The world pose is computed on demand and kept until this object or an ancestor
     // moves. A stale object has only stale descendants, so marking stops at one.
@@ -176,7 +188,7 @@ namespace engine {
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    auto component = std::allocate_shared<T>(PoolAllocator<T>(Pool()), std::forward<Args>(args)...);
     component->takesFrameSteps = Component::HasFrameStep<T>();
     component->isAnimator = std::is_base_of_v<Animator, T>;
     T& ref = *component;
@@ -211,12 +223,10 @@ T* SceneObject::FindComponentOfType() const {
 template <class T>
 T* SceneObject::GetComponent() const {
     const void* key = &detail::kComponentTypeKey<std::remove_cv_t<T>>;
-    for (const LookupEntry& e : lookups)
-        if (e.type == key) return static_cast<T*>(e.found);
+    for (size_t i = 0; i < lookupCount; ++i)
+        if (lookups[i].type == key) return static_cast<T*>(lookups[i].found);
     T* found = FindComponentOfType<T>();
-    // Room for the few types asked of one object, in one allocation.
-    if (lookups.capacity() == 0) lookups.reserve(4);
-    lookups.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
+    KeepLookup(key, const_cast<std::remove_cv_t<T>*>(found));
     return found;
 }
 

@@ -23,7 +23,7 @@ World::~World() {
 // ---- objects and components ----------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-    auto object = std::make_shared<SceneObject>(*this, std::move(name), nextSerial++);
+    auto object = std::allocate_shared<SceneObject>(PoolAllocator<SceneObject>(pool), *this, std::move(name), nextSerial++);
     SceneObject& ref = *object;
     objects.push_back(std::move(object));
     if (!buildStack.empty()) buildStack.back().objects.push_back(&ref);
@@ -301,12 +301,18 @@ void World::UpdateComponents() {
 }
 
 void World::DeliverContact(SceneObject& self, SceneObject& other, bool begin) {
-    auto snapshot = self.components;
+    // A handler may add components: walk a snapshot. Its list is kept for the next
+    // contact (a level's first frame delivers hundreds); one delivered from a handler
+    // finds it taken and makes its own.
+    std::vector<std::shared_ptr<Component>> snapshot = std::move(contactSnapshot);
+    snapshot.assign(self.components.begin(), self.components.end());
     for (auto& c : snapshot) {
         if (!c->started || !c->IsActiveAndEnabled()) continue;
         Guarded(*c, begin ? "contact begin" : "contact end",
                 [&] { begin ? c->OnContactBegin(other) : c->OnContactEnd(other); });
     }
+    snapshot.clear();
+    contactSnapshot = std::move(snapshot);
 }
 
 // ---- timed sequences -----------------------------------------------------------

@@ -131,6 +131,9 @@ private:
         Task task;
     };
 
+    // First of the members, so that it is the last to go: the objects and components
+    // below are made in it (and a handle that outlives the world keeps it).
+    std::shared_ptr<ScenePool> pool = std::make_shared<ScenePool>();
     Time time;
     Input input;
     std::unique_ptr<PhysicsWorld> physics;
@@ -155,6 +158,7 @@ private:
     std::vector<BuildFrame> buildStack;
     std::vector<BuildFrame> spareFrames;  // of builds ended, their lists emptied
     std::vector<CoroutineEntry> coroutines;
+    std::vector<std::shared_ptr<Component>> contactSnapshot;  // DeliverContact's, kept empty between contacts
     bool pendingDestroy = false;
     std::map<std::string, TemplateBuilder, std::less<>> templates;
     std::vector<std::pair<std::string, PrefixBuilder>> prefixes;

@@ -160,6 +160,29 @@ TEST_F(SceneTest, ComponentLookupsFollowAddedComponentsAndDestruction) {
     EXPECT_EQ(world.FindComponent<Base>(), &later) << "a destroyed object no longer answers";
 }
 
+TEST_F(SceneTest, ComponentLookupsOfMoreTypesThanAnObjectKeepStayRight) {
+    // More types than an object keeps answers for: the oldest make room, none goes wrong.
+    auto& o = world.CreateObject("Holder");
+    auto& p0 = o.AddComponent<Probe>("p0");
+    auto& counted = o.AddComponent<Counted>();
+    auto& noStep = o.AddComponent<NoStep>();
+    auto& thrower = o.AddComponent<Thrower>();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(o.GetComponent<Probe>(), &p0);
+        EXPECT_EQ(o.GetComponent<Counted>(), &counted);
+        EXPECT_EQ(o.GetComponent<NoStep>(), &noStep);
+        EXPECT_EQ(o.GetComponent<Thrower>(), &thrower);
+        EXPECT_EQ(o.GetComponent<SelfDestroyer>(), nullptr);
+        EXPECT_EQ(o.GetComponent<PublicStep>(), nullptr);
+        EXPECT_EQ(o.GetComponent<PrivateStep>(), nullptr);
+        EXPECT_EQ(o.GetComponent<InheritedStep>(), nullptr);
+    }
+    auto& inherited = o.AddComponent<InheritedStep>();
+    EXPECT_EQ(o.GetComponent<InheritedStep>(), &inherited) << "a type that found none finds the one added";
+    EXPECT_EQ(o.GetComponent<Counted>(), &counted) << "the first in order still answers";
+    EXPECT_EQ(o.GetComponent<Probe>(), &p0);
+}
+
 TEST_F(SceneTest, PathLookupAndSiblingOrder) {
     auto& root = world.CreateObject("Box");
     auto& base = world.CreateObject("Base", &root);
