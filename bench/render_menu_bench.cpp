@@ -1,11 +1,14 @@
-// The main menu in the software renderer at 540 x 960: opening a window and drawing
-// its first frame, and the album of 100 level pictures scrolling.
+// The main menu in the software renderer at 540 x 960: its first frames from a fresh
+// start, opening a window and drawing its first frame, and the album of 100 level
+// pictures scrolling.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "Timing.h"
 #include "content/art/ArtLibrary.h"
@@ -23,8 +26,10 @@ using menu::MainUI;
 struct MenuScene {
     std::unique_ptr<content::GameSession> session;
     std::unique_ptr<engine::sdl::OffscreenRenderer> renderer;
+    int levelPictures = 0;  // the album's pictures begun: each reads its level
 
-    MenuScene() {
+    // Settled: the menu has made its pictures and rested; else just started.
+    explicit MenuScene(bool settled = true) {
         engine::Log::SetStderr(false);
         game::GlobalManager::ResetForTests();
         ::setenv("SCREWPUZZLE_TIME_URL", "https://127.0.0.1:9", 1);  // no time answer changes the record
@@ -34,14 +39,16 @@ struct MenuScene {
             content::SessionOptions{37, {}, 11, folder.string(), {}, "MainScene"});
         auto& levels = session->Levels();
         renderer = std::make_unique<engine::sdl::OffscreenRenderer>(
-            540, 960, engine::sdl::RenderServices{std::make_shared<content::ArtLibrary>([&levels](int n) {
+            540, 960, engine::sdl::RenderServices{std::make_shared<content::ArtLibrary>([this, &levels](int n) {
+                ++levelPictures;
                 return std::optional<content::LevelData>(levels.Load(n));
             })});
         session->StartPlay();
-        // The windows' and the album's pictures are made, one a frame, while the menu waits.
-        const auto* preload = Root().GetComponent<engine::UIPreload>();
-        auto waiting = [preload] { return !preload->hiddenReady || preload->preloaded < preload->sprites.size(); };
-        for (int i = 0; i < 30 || (waiting() && i < 1000); ++i) Frame();
+        if (!settled) return;
+        // The windows' and the album's pictures are made while the menu waits, some
+        // on a worker over as many frames as they take.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        for (int i = 0; i < 30 || (MakingPictures() && std::chrono::steady_clock::now() < deadline); ++i) Frame();
         // Then a moment at rest, in which the menu composes its closed windows ahead.
         for (int i = 0; i < 60; ++i) Frame();
         if (auto* warning = Root().Parent()->Find("Warning_Massage")) warning->Destroy();
@@ -50,6 +57,10 @@ struct MenuScene {
     engine::World& World() { return session->World(); }
     engine::SceneObject& Root() { return World().FindComponent<MainUI>()->Object(); }
     MainUI& Menu() { return *World().FindComponent<MainUI>(); }
+    bool MakingPictures() {
+        const auto* preload = Root().GetComponent<engine::UIPreload>();
+        return !preload->hiddenReady || preload->preloaded < preload->sprites.size();
+    }
     void Frame() {
         World().Step();
         renderer->Render(World());
@@ -72,6 +83,39 @@ const WindowCase kWindows[] = {
     {"Win_WeeklyTasks", &MainUI::OpenWeeklyTasksWin, &MainUI::CloseWeeklyTasksWin},
     {"Win_Favorites", &MainUI::OpenFavoritesWin, &MainUI::CloseFavoritesWin},
 };
+
+// The menu's first 150 frames from a fresh start, at 60 a second, while it makes its closed windows'
+// and the album's pictures: the processor time of the very first frame (every
+// picture the menu shows is made then) apart, and the median, p90 and worst of the
+// others; and how many of the album's pictures were begun while they ran.
+void BM_SoftwareMenuFirstFrames(benchmark::State& state) {
+    constexpr int kFrames = 150;
+    std::vector<double> first, cpu;
+    int begun = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MenuScene scene(false);
+        const int before = scene.levelPictures;
+        state.ResumeTiming();
+        // Paced as a 60 Hz display would: pictures made off the frame's thread take
+        // the frames' time.
+        auto due = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) {
+            const double start = bench::ThreadSeconds();
+            scene.Frame();
+            (i == 0 ? first : cpu).push_back((bench::ThreadSeconds() - start) * 1e3);
+            due += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(due);
+        }
+        begun += scene.levelPictures - before;
+    }
+    if (begun < 10 * int(state.iterations())) return state.SkipWithError("the album's pictures were not being made in the first frames");
+    state.counters["first_cpu_ms"] = bench::Percentile(first, 0.5);
+    state.counters["cpu_p50_ms"] = bench::Percentile(cpu, 0.5);
+    state.counters["cpu_p90_ms"] = bench::Percentile(cpu, 0.9);
+    state.counters["cpu_worst_ms"] = bench::Percentile(cpu, 1);
+    state.counters["album_pictures"] = double(begun) / double(state.iterations());
+}
 
 // One press of a window's button and the frame that shows it, window after window
 // closed again between iterations. The very first opening in the scene (its
@@ -125,6 +169,36 @@ void BM_SoftwareMenuWindowOpenAndFirstFrame(benchmark::State& state) {
     state.counters["ui_graphics"] = double(window.GetComponentsInChildren<engine::Graphic>(false).size());
 }
 
+// A window's button pressed by the pointer and held down while the window opens
+// over the menu: the frames while it is held (the button darkened under the dim),
+// the window closed again between presses, untimed.
+void BM_SoftwareMenuFrameWhileButtonHeld(benchmark::State& state) {
+    MenuScene scene;
+    engine::SceneObject& button = scene.Root().Require("Top_ButtonGroup/Button_Option");
+    const auto* held = button.GetComponent<engine::Selectable>();
+    const engine::SceneObject& window = scene.Root().Require("Win_Option");
+    const engine::Rect rect = button.GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Vec2 at{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    auto& input = scene.World().GetInput();
+    int heldFrames = 0, timedFrames = 0;
+    bench::FrameTimes times;
+    for (auto _ : state) {
+        input.Queue({engine::Input::PointerEvent::Kind::Down, at});
+        for (int i = 0; i < 12; ++i, ++timedFrames) {
+            times.Time([&] { scene.Frame(); });
+            heldFrames += held->IsHeld() && window.ActiveSelf();
+        }
+        state.PauseTiming();
+        input.Queue({engine::Input::PointerEvent::Kind::Up, at});
+        for (int i = 0; i < 30; ++i) scene.Frame();
+        scene.Menu().CloseOptionWin();
+        for (int i = 0; i < 30; ++i) scene.Frame();
+        state.ResumeTiming();
+    }
+    if (heldFrames != timedFrames) return state.SkipWithError("a timed frame did not show the button held under its window");
+    times.Report(state);
+}
+
 // The album scrolled by a finger's worth every frame, back and forth over all rows.
 void BM_SoftwareAlbumScrollFrame(benchmark::State& state) {
     MenuScene scene;
@@ -150,6 +224,8 @@ void BM_SoftwareAlbumScrollFrame(benchmark::State& state) {
 }
 }  // namespace
 
+BENCHMARK(BM_SoftwareMenuFirstFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareMenuWindowOpenAndFirstFrame)->DenseRange(0, 7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareMenuFrameWhileButtonHeld)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareAlbumScrollFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "content/art/ArtLibrary.h"
 
+#include <chrono>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -7,16 +8,20 @@
 #include "content/art/ArtMetrics.h"
 #include "content/art/LevelPicture.h"
 #include "content/art/Painters.h"
+#include "content/art/Worker.h"
 
 namespace content {
 
 namespace {
 
-using Painter = std::function<Canvas(const ArtLibrary::LevelSource&)>;
+// Paints from what it is given alone, so that it may run on a worker: the level a
+// level picture shows is fetched beforehand on the caller's thread.
+using Painter = std::function<Canvas(const std::optional<LevelData>& level)>;
 
 struct SpriteEntry {
     SpriteInfo info;
     Painter paint;
+    int level = 0;  // the level the picture shows; 0: none
 };
 
 using Catalogue = std::map<std::string, SpriteEntry>;
@@ -43,7 +48,7 @@ SpriteInfo BackgroundSprite() {
 
 template <class Draw>
 Painter Fixed(Draw draw) {
-    return [draw](const ArtLibrary::LevelSource&) { return draw(); };
+    return [draw](const std::optional<LevelData>&) { return draw(); };
 }
 
 void AddScrews(Catalogue& catalogue) {
@@ -129,10 +134,10 @@ void AddInterface(Catalogue& catalogue) {
     for (int n = 1; n <= kCollectPictureCount; ++n) {
         catalogue["Texture/UI/Collect/" + std::to_string(n)] = {
             ScreenSprite(paint::kLevelPicturePixels, paint::kLevelPicturePixels),
-            [n](const ArtLibrary::LevelSource& levels) {
-                std::optional<LevelData> level = levels ? levels(n) : std::nullopt;
+            [n](const std::optional<LevelData>& level) {
                 return paint::LevelPicture(level ? *level : paint::StandInLevel(n));
-            }};
+            },
+            n};
     }
 }
 
@@ -200,13 +205,40 @@ std::optional<engine::Image> ArtLibrary::GenerateSprite(const std::string& path)
     return *image;
 }
 
-std::shared_ptr<const engine::Image> ArtLibrary::Sprite(const std::string& path) {
-    if (auto cached = cache.find(path); cached != cache.end()) return cached->second;
+std::function<engine::Image()> ArtLibrary::Job(const std::string& path) const {
     auto found = Sprites().find(path);
     if (found == Sprites().end()) return nullptr;
-    auto image = std::make_shared<const engine::Image>(found->second.paint(levels).ToImage());
+    const SpriteEntry& entry = found->second;
+    std::optional<LevelData> level = entry.level && levels ? levels(entry.level) : std::nullopt;
+    return [&entry, level = std::move(level)] { return entry.paint(level).ToImage(); };
+}
+
+std::shared_ptr<const engine::Image> ArtLibrary::Sprite(const std::string& path) {
+    if (auto cached = cache.find(path); cached != cache.end()) return cached->second;
+    std::shared_ptr<const engine::Image> image;
+    if (making && making->path == path) {
+        image = std::make_shared<const engine::Image>(making->image.get());
+        making.reset();
+    } else if (auto job = Job(path)) {
+        image = std::make_shared<const engine::Image>(job());
+    } else {
+        return nullptr;
+    }
     cache.emplace(path, image);
     return image;
+}
+
+bool ArtLibrary::Prepare(const std::string& path) {
+    if (cache.contains(path)) return true;
+    if (making) {
+        const bool done = making->image.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+        // One picture at a time: the others wait for a later frame.
+        return done && making->path == path;
+    }
+    auto job = Job(path);
+    if (!job) return true;  // unknown: Sprite answers at once
+    making.emplace(Making{path, std::async(kWorker, std::move(job))});
+    return false;
 }
 
 int ArtLibrary::SliceBorder(const std::string& path) {

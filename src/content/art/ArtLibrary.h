@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +30,9 @@ struct SpriteInfo {
     int sliceBorder = 0;
 };
 
-// Serves the renderer directly as its sprite source.
+// Serves the renderer directly as its sprite source. A picture asked to be made
+// ahead (Prepare) is painted on a worker, one at a time, so that the frames that
+// wait for it do not.
 class ArtLibrary : public engine::SpriteSource {
 public:
     // Gives the level whose picture is "Texture/UI/Collect/" + number, or none
@@ -47,13 +50,26 @@ public:
     // for a path the library does not know.
     std::optional<engine::Image> GenerateSprite(const std::string& path);
 
-    // The same cached picture without a copy; null for an unknown path.
+    // The same cached picture without a copy; null for an unknown path. Waits for
+    // a picture still being made.
     std::shared_ptr<const engine::Image> Sprite(const std::string& path) override;
+    bool Prepare(const std::string& path) override;
     int SliceBorder(const std::string& path) override;
 
 private:
+    // The painting of the picture at `path`, with all it reads from outside (the
+    // level) fetched now; null for an unknown path.
+    std::function<engine::Image()> Job(const std::string& path) const;
+
     LevelSource levels;
     std::unordered_map<std::string, std::shared_ptr<const engine::Image>> cache;
+    // The picture being made on a worker; a library going away waits for it (it
+    // reads nothing of the library).
+    struct Making {
+        std::string path;
+        std::future<engine::Image> image;
+    };
+    std::optional<Making> making;
 };
 
 // A small drawing of a level's planes, layer over layer, as the level

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/art/Synth.h"
+#include "content/art/Worker.h"
 
 namespace content {
 
@@ -306,15 +307,6 @@ const std::vector<std::string>& SoundLibrary::SoundNames() {
 }
 
 bool SoundLibrary::HasSound(const std::string& name) { return Recipes().count(name) > 0; }
-
-namespace {
-// A browser build without threads makes the music when it is first asked for.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr std::launch kWorker = std::launch::deferred;
-#else
-constexpr std::launch kWorker = std::launch::async;
-#endif
-}  // namespace
 
 SoundLibrary::SoundLibrary() { making.emplace(kMusic, std::async(kWorker, BackgroundMusic)); }
 

@@ -16,6 +16,10 @@ public:
     // For nine-slice pictures (panels, buttons): the fixed border in pixels on each
     // side; the middle stretches. 0 draws the picture stretched as a whole.
     virtual int SliceBorder(const std::string& /*path*/) { return 0; }
+    // Starts making the picture off the frame's thread if it takes long; true once
+    // Sprite would answer at once, so that a renderer making pictures ahead can ask
+    // again in a later frame instead of waiting.
+    virtual bool Prepare(const std::string& /*path*/) { return true; }
 };
 
 // Where the audio back-end gets the clips named by AudioSource::clip.

@@ -227,23 +227,30 @@ void InterfacePainter::ComposeAhead(World& world) {
         }
 }
 
-bool InterfacePainter::Preload(World& world) {
+const std::string* InterfacePainter::NextToPreload(World& world) {
     for (SceneObject* canvas : CanvasesInOrder(world))
         for (UIPreload* list : canvas->GetComponentsInChildren<UIPreload>(false)) {
             if (list->hiddenBelow && !list->hiddenReady) {
                 for (const UIImage* image : list->Object().GetComponentsInChildren<UIImage>(true))
-                    if (!image->sprite.empty() && !image->Object().ActiveInHierarchy() && !textures.Has(image->sprite)) {
-                        textures.Find(image->sprite);
-                        return true;
-                    }
+                    if (!image->sprite.empty() && !image->Object().ActiveInHierarchy() && !textures.Has(image->sprite))
+                        return &image->sprite;
                 list->hiddenReady = true;
             }
-            if (list->preloaded < list->sprites.size()) {
-                textures.Find(list->sprites[list->preloaded++]);
-                return true;
-            }
+            while (list->preloaded < list->sprites.size() && textures.Has(list->sprites[list->preloaded]))
+                ++list->preloaded;
+            if (list->preloaded < list->sprites.size()) return &list->sprites[list->preloaded];
         }
-    return false;
+    return nullptr;
+}
+
+bool InterfacePainter::Preload(World& world) {
+    const std::string* path = NextToPreload(world);
+    if (!path) return false;
+    if (!textures.Prepare(*path)) return true;
+    textures.Find(*path);
+    // The next one is begun at once, for a source that makes it over the frames to come.
+    if (const std::string* next = NextToPreload(world)) textures.Prepare(*next);
+    return true;
 }
 
 void InterfacePainter::Walk(const SceneObject& object, float alpha, std::optional<SDL_Rect> clip, Visitor& visitor) {

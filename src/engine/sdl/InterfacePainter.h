@@ -32,7 +32,8 @@ namespace engine::sdl {
 // Scroll lists clip their children (and skip what lies outside); held buttons
 // darken; an object turned about z turns its subtree. A plain colour over the whole
 // screen (a window's dim) is drawn the cheap way, as one picture. Each frame it
-// makes one picture of a UIPreload list ready.
+// makes one picture of a UIPreload list ready (or waits for it while its source
+// makes it off the frame's thread).
 //
 // For a renderer that keeps pictures of what stands still, the interface is also
 // a list of steps, one per element in drawing order, each known by the signature
@@ -79,6 +80,8 @@ private:
     void Finish(World& world);
     // Makes one picture of an active UIPreload list ready; false when none was left.
     bool Preload(World& world);
+    // The first picture of an active UIPreload list not made ready yet, if any.
+    const std::string* NextToPreload(World& world);
     // Composes one closed window that has no picture yet: while the frame stands still
     // and nothing is left to preload, so that a first opening finds its picture made.
     void ComposeAhead(World& world);

@@ -59,6 +59,9 @@ public:
     Entry* Find(const std::string& path);
     // Whether the path has been looked for already.
     bool Has(const std::string& path) const { return entries.contains(path) || missing.contains(path); }
+    // Whether Find would answer without waiting for the picture to be made; asks the
+    // source to start making it when not.
+    bool Prepare(const std::string& path) { return Has(path) || !sprites || sprites->Prepare(path); }
     MipChain& Mips(Entry& entry);
     // The texture to draw the picture with when one screen pixel covers this many of its pixels.
     SDL_Texture* Texture(Entry& entry, float texelsPerPixel);

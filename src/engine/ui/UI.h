@@ -182,7 +182,8 @@ private:
 
 // Pictures a renderer should make ready before they are first shown (a list that
 // opens later, say): one a frame while the object is active, so that opening it
-// costs no picture-making. With hiddenBelow, first the pictures of every hidden
+// costs no picture-making; a picture that the sprite source makes off the frame's
+// thread is waited for over the frames it takes. With hiddenBelow, first the pictures of every hidden
 // element below the object as they stand (closed windows), then the list.
 class UIPreload : public Component {
 public:

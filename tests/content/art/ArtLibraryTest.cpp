@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMetrics.h"
@@ -283,6 +287,34 @@ TEST(LevelPicture, LibraryDrawsCollectPicturesFromTheLevelSourceOnce) {
     engine::Image standIn = library.GenerateSprite("Texture/UI/Collect/8").value();
     EXPECT_GT(MeanDifference(standIn, library.GenerateSprite("Texture/UI/Collect/9").value()), 3.0);
     EXPECT_GT(MeanDifference(standIn, fromSource), 3.0);
+}
+
+// Made ahead on a worker, one picture at a time, with the level read on the asking
+// thread (the level source is not made for other threads): the same picture as one
+// made at once, and the frames that ask for it meanwhile are told to ask again.
+TEST(LevelPicture, LibraryMakesPicturesAheadOnAWorkerOneAtATime) {
+    const std::thread::id asking = std::this_thread::get_id();
+    std::vector<std::pair<int, bool>> reads;  // level, read on the asking thread
+    ArtLibrary library([&](int number) -> std::optional<LevelData> {
+        reads.emplace_back(number, std::this_thread::get_id() == asking);
+        return OnePlaneLevel();
+    });
+    engine::SpriteSource& source = library;
+    EXPECT_FALSE(source.Prepare("Texture/UI/Collect/7")) << "begun, not made yet";
+    EXPECT_FALSE(source.Prepare("Texture/UI/Collect/8")) << "waits for the picture being made";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!source.Prepare("Texture/UI/Collect/7") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(source.Sprite("Texture/UI/Collect/7")->rgba, GenerateLevelPicture(OnePlaneLevel()).rgba);
+    EXPECT_TRUE(source.Prepare("Texture/UI/Collect/7")) << "kept";
+    // A picture asked for while it is being made is waited for.
+    EXPECT_FALSE(source.Prepare("Texture/UI/Collect/8"));
+    EXPECT_EQ(source.Sprite("Texture/UI/Collect/8")->rgba, GenerateLevelPicture(OnePlaneLevel()).rgba);
+    EXPECT_EQ(reads, (std::vector<std::pair<int, bool>>{{7, true}, {8, true}}));
+    EXPECT_TRUE(source.Prepare("Texture/UI/Nothing")) << "an unknown path is answered at once";
+    EXPECT_FALSE(source.Sprite("Texture/UI/Nothing"));
+    // A library that goes away while a picture is being made waits for it.
+    EXPECT_FALSE(ArtLibrary().Prepare("Texture/UI/Collect/9"));
 }
 
 }  // namespace

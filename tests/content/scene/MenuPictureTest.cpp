@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 
@@ -64,9 +65,19 @@ protected:
     menutest::MenuRun run;
 
     void SetUp() override {
-        for (engine::SceneObject* child : run.Menu().Children())
-            if (child->Name().starts_with("Warning_Massage")) child->SetActive(false);
+        HideWarnings();
         Frames(40);  // the menu at rest long enough to be kept as a picture
+    }
+    // Hides the warnings that the absent time service causes (put on the menu's
+    // canvas); true when there was one.
+    bool HideWarnings() {
+        bool hidden = false;
+        for (engine::SceneObject* child : run.Menu().Parent()->Children())
+            if (child->Name().starts_with("Warning_Massage") && child->ActiveSelf()) {
+                child->SetActive(false);
+                hidden = true;
+            }
+        return hidden;
     }
     Difference Draw() {
         kept.Render(run.World());
@@ -86,6 +97,15 @@ protected:
     Difference Press(const std::string& button) {
         run.Press(button);
         return Draw();
+    }
+    // Frames until the menu has made every picture it makes while it waits, some on
+    // a worker over as many frames as they take.
+    void UntilPicturesMade() {
+        const auto& preload = run.Get<engine::UIPreload>("");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        auto making = [&] { return !preload.hiddenReady || preload.preloaded < preload.sprites.size(); };
+        while (making() && std::chrono::steady_clock::now() < deadline) Frames(1);
+        ASSERT_FALSE(making()) << "the menu's pictures were not made in two minutes";
     }
     bool Opening(const std::string& window) {
         return run.Part(window + "/Window").GetComponent<engine::WindowOpenAnimation>()->IsPlaying();
@@ -143,12 +163,44 @@ TEST_F(MenuPictures, AChangeShowsAtOnceUnderAndInAnOpeningWindow) {
     EXPECT_LT(MeanInside(a, b, shown), 4) << "the switch";
 }
 
+// A button pressed by the pointer stays darkened while the pointer is held, under
+// the dim of the window it opened, and shows released once let go: each frame the
+// same as when drawn anew.
+TEST_F(MenuPictures, AButtonHeldByThePointerShowsAsWhenDrawnAnew) {
+    const engine::SceneObject& button = run.Part("Top_ButtonGroup/Button_Option");
+    const engine::Rect rect = button.GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Vec2 at{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    auto& input = run.World().GetInput();
+    // The warning, once the time service has failed, would take the press.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!HideWarnings() && std::chrono::steady_clock::now() < deadline) Frames(1);
+    Frames(10);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        input.Queue({engine::Input::PointerEvent::Kind::Down, at});
+        for (int i = 0; i < 8; ++i) {
+            run.World().Step();
+            Draw();
+            EXPECT_EQ(MeanInside(kept.Capture(), drawn.Capture(), rect), 0) << "frame " << i << " of the opening";
+        }
+        Frames(12);
+        ASSERT_TRUE(button.GetComponent<engine::Selectable>()->IsHeld());
+        ASSERT_FALSE(Opening("Win_Option"));
+        EXPECT_EQ(Frames(8).most, 0) << "held under the window at rest";
+        const engine::Image held = kept.Capture();
+        input.Queue({engine::Input::PointerEvent::Kind::Up, at});
+        EXPECT_EQ(Frames(8).most, 0) << "released";
+        EXPECT_GT(MeanInside(held, kept.Capture(), rect), 1) << "the button never showed held";
+        Press("Win_Option/Window/Button_Close");
+        EXPECT_EQ(Frames(20).most, 0) << "closed";
+    }
+}
+
 // A closed window composed ahead while the menu rests, then changed before it opens
 // (here its switch turned as a setting would turn it), opens showing the change: as
 // a renderer shows it that composes the window only as it opens.
 TEST_F(MenuPictures, AWindowComposedAheadShowsWhatChangedBeforeItOpened) {
-    const auto& preload = run.Get<engine::UIPreload>("");
-    for (int i = 0; i < 1000 && (!preload.hiddenReady || preload.preloaded < preload.sprites.size()); ++i) Frames(1);
+    UntilPicturesMade();
     Frames(30);  // time to compose the closed windows ahead
     run.Part("Win_Option/Window/Music/Button_On").SetActive(false);
     run.Part("Win_Option/Window/Music/Button_Off").SetActive(true);
@@ -181,8 +233,7 @@ TEST_F(MenuPictures, WindowsWithContentOfTheirOwnOpenAsComposedAtOpening) {
         {"Win_SignIn", "Top_ButtonGroup/Button_SignIn", [&] { record.nowSignInDay = 2; }},
         {"Win_Collect", "Bottom_ButtonGroup/Button_Collect", [] {}},
     };
-    const auto& preload = run.Get<engine::UIPreload>("");
-    for (int i = 0; i < 1000 && (!preload.hiddenReady || preload.preloaded < preload.sprites.size()); ++i) Frames(1);
+    UntilPicturesMade();
     Frames(30);  // time to compose the closed windows ahead
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);

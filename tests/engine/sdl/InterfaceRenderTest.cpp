@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 #include "SceneFixture.h"
 #include "UiFixture.h"
@@ -188,4 +190,41 @@ TEST(InterfaceRender, AWholeScreenShadeDimsEveryPixelAndFollowsItsColour) {
     const Image frame = f.Frame();
     for (auto [x, y] : {std::pair{0, 0}, {269, 0}, {0, 479}, {269, 479}, {135, 240}})
         EXPECT_TRUE(IsBlue(frame.Pixel(x, y))) << "an opaque shade of a new colour reaches the corner " << x << "," << y;
+}
+
+namespace {
+// Pictures its renderer is told to ask for again until they have been asked for
+// ahead a number of times, as if made off the frame's thread meanwhile.
+class SlowSprites : public SolidSprites {
+public:
+    std::map<std::string, int> asksAhead;
+    std::vector<std::string> fetched;
+    bool Prepare(const std::string& path) override { return asksAhead[path]-- <= 0; }
+    std::shared_ptr<const Image> Sprite(const std::string& path) override {
+        fetched.push_back(path);
+        return SolidSprites::Sprite(path);
+    }
+};
+}  // namespace
+
+TEST(InterfaceRender, PicturesMadeAheadAreWaitedForOverFramesNotWithin) {
+    World world;
+    auto slow = std::make_shared<SlowSprites>();
+    slow->Add("Solid/Red", {1, 0, 0, 1});
+    slow->Add("Solid/Blue", {0, 0, 1, 1});
+    slow->asksAhead = {{"Solid/Red", 2}, {"Solid/Blue", 0}};
+    auto& preload = AddCanvas(world).AddComponent<UIPreload>();
+    preload.sprites = {"Solid/Red", "Solid/Blue"};
+    sdl::OffscreenRenderer renderer(270, 480, {slow});
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.Render(world);
+        EXPECT_EQ(preload.preloaded, 0u) << frame;
+        EXPECT_TRUE(slow->fetched.empty()) << "fetched before it was made, frame " << frame;
+    }
+    renderer.Render(world);
+    EXPECT_EQ(slow->fetched, std::vector<std::string>{"Solid/Red"}) << "one a frame";
+    renderer.Render(world);
+    EXPECT_EQ(slow->fetched, (std::vector<std::string>{"Solid/Red", "Solid/Blue"}));
+    renderer.Render(world);
+    EXPECT_EQ(preload.preloaded, 2u);
 }
