@@ -109,11 +109,13 @@ json MenuStateJson(engine::World& world) {
     // Messages made from templates sit under the menu root or on the canvas; a
     // "Win_Massage" under the root is a window already listed.
     json windows = OpenWindows(root);
-    for (const SceneObject* parent : {&root, static_cast<const SceneObject*>(root.Parent())})
-        for (const SceneObject* c : parent ? parent->Children() : std::vector<SceneObject*>{}) {
+    for (const SceneObject* parent : {&root, static_cast<const SceneObject*>(root.Parent())}) {
+        if (!parent) continue;
+        for (const SceneObject* c : parent->Children()) {
             const bool listed = parent == &root && c->Name().starts_with("Win_");
             if (!listed && c->Name().ends_with("_Massage") && c->ActiveSelf() && !c->IsDestroyed()) windows.push_back(c->Name());
         }
+    }
     state["windows"] = windows;
     state["opening"] = Opening(root);
     state["tipMarks"] = {{"turntable", Shown(root, "Top_ButtonGroup/Button_TurnTable/TipMark")},

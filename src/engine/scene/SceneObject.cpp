@@ -24,7 +24,12 @@ Vec3 Pose2D::Inverse(Vec3 world) const {
     return {scale.x != 0 ? x / scale.x : 0, scale.y != 0 ? y / scale.y : 0, world.z - position.z};
 }
 
-SceneObject::SceneObject(World& w, std::string n, uint64_t s) : world(w), name(std::move(n)), serial(s) {}
+SceneObject::SceneObject(World& w, std::string n, uint64_t s)
+    : world(w),
+      name(std::move(n)),
+      serial(s),
+      children(PoolAllocator<SceneObject*>(*w.pool)),
+      components(PoolAllocator<std::shared_ptr<Component>>(*w.pool)) {}
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int value) {
@@ -171,7 +176,7 @@ void SceneObject::SetRotation(float worldDegrees) {
     MarkPoseChanged();
 }
 
-const std::shared_ptr<ScenePool>& SceneObject::Pool() const { return world.pool; }
+ScenePool& SceneObject::Pool() const { return *world.pool; }
 
 void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     Component& c = *component;

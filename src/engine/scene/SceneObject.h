@@ -54,7 +54,7 @@ public:
 
     // Hierarchy. Children are held in sibling order; the world owns every object.
     SceneObject* Parent() const { return parent; }
-    const std::vector<SceneObject*>& Children() const { return children; }
+    const SceneList<SceneObject*>& Children() const { return children; }
     int ChildCount() const { return int(children.size()); }
     SceneObject* Child(int index) const;  // nullptr when out of range
     int SiblingIndex() const;
@@ -113,7 +113,7 @@ public:
     T* GetComponentInParent() const;  // this object first, then its ancestors
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const;
-    const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
+    const SceneList<std::shared_ptr<Component>>& Components() const { return components; }
 
     // Named message to every component of this object (animation events, plug-in messages).
     // Returns whether some component handled it.
@@ -129,7 +129,7 @@ private:
     void DetachComponent(const Component& component);
     void MarkDestroyed();
     void MarkPoseChanged();
-    const std::shared_ptr<ScenePool>& Pool() const;  // the world's, for the components
+    ScenePool& Pool() const;  // the world's, for the components
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     template <class T>
@@ -143,11 +143,11 @@ private:
     bool activeSelf = true;
     bool destroyed = false;
     SceneObject* parent = nullptr;
-    std::vector<SceneObject*> children;
+    SceneList<SceneObject*> children;
     Vec3 localPosition;
     Vec3 localEuler;
     Vec3 localScale{1, 1, 1};
-    std::vector<std::shared_ptr<Component>> components;
+    SceneList<std::shared_ptr<Component>> components;
     // Answers of GetComponent by requested type, kept until a component is removed
     // (an added one can only answer a type that found none):
     // game code asks the same few questions of the same objects every frame, and a

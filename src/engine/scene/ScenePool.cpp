@@ -19,7 +19,13 @@ ScenePool::~ScenePool() {
     for (auto& slab : slabs) SCENE_POOL_UNPOISON(slab.get(), kSlabBytes);
 }
 
+void ScenePool::LetGo() {
+    ownerGone = true;
+    if (outstanding == 0) delete this;
+}
+
 void* ScenePool::Allocate(std::size_t bytes) {
+    ++outstanding;
     if (bytes == 0 || bytes > kLargest) return ::operator new(bytes);
     const std::size_t c = ClassOf(bytes);
     const std::size_t blockBytes = (c + 1) * kGrain;
@@ -32,12 +38,16 @@ void* ScenePool::Allocate(std::size_t bytes) {
 }
 
 void ScenePool::Deallocate(void* block, std::size_t bytes) {
-    if (bytes == 0 || bytes > kLargest) return ::operator delete(block);
-    const std::size_t c = ClassOf(bytes);
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = freeLists[c];
-    freeLists[c] = freed;
-    SCENE_POOL_POISON(block, (c + 1) * kGrain);
+    if (bytes == 0 || bytes > kLargest) {
+        ::operator delete(block);
+    } else {
+        const std::size_t c = ClassOf(bytes);
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = freeLists[c];
+        freeLists[c] = freed;
+        SCENE_POOL_POISON(block, (c + 1) * kGrain);
+    }
+    if (--outstanding == 0 && ownerGone) delete this;
 }
 
 void* ScenePool::Carve(std::size_t blockBytes) {

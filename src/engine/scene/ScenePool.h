@@ -6,16 +6,22 @@
 
 namespace engine {
 
-// Memory for a scene's objects and components. A level build makes thousands of
-// them and a restart frees them all; the general allocator, its small caches
-// overrun by that many, paid for sorting its bins on most of those requests. Here
-// each request of up to kLargest bytes takes a block of its size class from a free
-// list, carved from large slabs, and a freed block goes back on its list. The pool
-// serves one thread, the one that runs its world.
+// Memory for a scene's objects, components and their lists. A level build makes
+// thousands of them and a restart frees them all; the general allocator, its small
+// caches overrun by that many, paid for sorting its bins on most of those requests.
+// Here each request of up to kLargest bytes takes a block of its size class from a
+// free list, carved from large slabs, and a freed block goes back on its list.
+//
+// The pool serves one thread, the one that runs its world. Its owner lets go of it
+// with the world; it ends then, or once the last block it gave out has come back (a
+// handle that outlives the world still holds its object's bookkeeping).
 class ScenePool {
 public:
-    ScenePool() = default;
-    ~ScenePool();
+    struct Release {
+        void operator()(ScenePool* pool) const { pool->LetGo(); }
+    };
+    using Owner = std::unique_ptr<ScenePool, Release>;
+    static Owner Make() { return Owner(new ScenePool); }
     ScenePool(const ScenePool&) = delete;
     ScenePool& operator=(const ScenePool&) = delete;
 
@@ -26,6 +32,9 @@ public:
     static constexpr std::size_t kLargest = 1024;
 
 private:
+    ScenePool() = default;
+    ~ScenePool();
+    void LetGo();
     struct FreeBlock {
         FreeBlock* next;
     };
@@ -37,16 +46,16 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> slabs;
     std::byte* unused = nullptr;  // the rest of the newest slab
     std::size_t unusedBytes = 0;
+    std::size_t outstanding = 0;  // blocks given out and not yet back
+    bool ownerGone = false;
 };
 
-// Makes shared objects in a ScenePool. Every copy, including the one a shared
-// object's control block keeps for its release, holds the pool alive: a handle may
-// outlive the world whose object it names.
+// Makes scene parts and lists in a ScenePool.
 template <class T>
 class PoolAllocator {
 public:
     using value_type = T;
-    explicit PoolAllocator(std::shared_ptr<ScenePool> p) : pool(std::move(p)) {}
+    explicit PoolAllocator(ScenePool& p) : pool(&p) {}
     template <class U>
     PoolAllocator(const PoolAllocator<U>& other) : pool(other.pool) {}
 
@@ -63,7 +72,11 @@ public:
 private:
     template <class U>
     friend class PoolAllocator;
-    std::shared_ptr<ScenePool> pool;
+    ScenePool* pool;
 };
+
+// A scene object's own lists (its children, its components), kept in the pool.
+template <class T>
+using SceneList = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace engine

@@ -23,7 +23,7 @@ World::~World() {
 // ---- objects and components ----------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-    auto object = std::allocate_shared<SceneObject>(PoolAllocator<SceneObject>(pool), *this, std::move(name), nextSerial++);
+    auto object = std::allocate_shared<SceneObject>(PoolAllocator<SceneObject>(*pool), *this, std::move(name), nextSerial++);
     SceneObject& ref = *object;
     objects.push_back(std::move(object));
     if (!buildStack.empty()) buildStack.back().objects.push_back(&ref);

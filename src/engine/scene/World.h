@@ -132,8 +132,8 @@ private:
     };
 
     // First of the members, so that it is the last to go: the objects and components
-    // below are made in it (and a handle that outlives the world keeps it).
-    std::shared_ptr<ScenePool> pool = std::make_shared<ScenePool>();
+    // below are made in it.
+    ScenePool::Owner pool = ScenePool::Make();
     Time time;
     Input input;
     std::unique_ptr<PhysicsWorld> physics;

@@ -11,7 +11,8 @@ namespace {
 using engine::ScenePool;
 
 TEST(ScenePool, BlocksOfEverySizeKeepTheirBytesAndFreedOnesServeTheirClassAgain) {
-    ScenePool pool;
+    ScenePool::Owner owner = ScenePool::Make();
+    ScenePool& pool = *owner;
     struct Block {
         unsigned char* at;
         size_t bytes;
@@ -41,8 +42,9 @@ TEST(ScenePool, HandlesThatOutliveTheirWorldReadAsNoneAndLetGoSafely) {
     world.reset();
     EXPECT_FALSE(objectRef);
     EXPECT_FALSE(markerRef);
-    // The handles let go of their bookkeeping here, after the world: the sanitizer
-    // build sees any touch of memory the world gave back.
+    // The handles let go of their bookkeeping here, after the world, and the world's
+    // pool with the last of them: the sanitizer build sees any touch of memory given
+    // back, and any pool never let go.
 }
 
 }  // namespace
