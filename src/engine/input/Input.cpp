@@ -8,6 +8,8 @@ void Input::Latch() {
     backQueued = false;
     fpsKey = fpsKeyQueued;
     fpsKeyQueued = false;
+    wheel = wheelQueued;
+    wheelQueued = 0;
     typed = std::move(textQueued);
     textQueued.clear();
     while (!queued.empty()) {

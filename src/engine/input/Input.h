@@ -38,6 +38,10 @@ public:
     bool PointerUp() const { return up; }      // went up this frame
     bool PointerHeld() const { return held; }
     Vec2 PointerPosition() const { return position; }  // screen pixels, origin top left
+    // Mouse-wheel notches turned since the previous frame: positive away from the
+    // player, which moves a list towards its top.
+    float WheelTurned() const { return wheel; }
+    void QueueWheel(float notches) { wheelQueued += notches; }
     bool BackPressed() const { return back; }
     void QueueBack() { backQueued = true; }
     // The frame-rate display key (F3 on desktop), pressed this frame.
@@ -54,6 +58,7 @@ private:
     std::vector<TextEvent> textQueued, typed;
     bool down = false, up = false, held = false, back = false, backQueued = false;
     bool fpsKey = false, fpsKeyQueued = false;
+    float wheel = 0, wheelQueued = 0;
     Vec2 position;
 };
 

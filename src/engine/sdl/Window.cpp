@@ -50,6 +50,10 @@ bool EventTranslator::Translate(const SDL_Event& e, const PointerMapping& mappin
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             input.Queue({Kind::Move, mapping.FromWindow(float(e.motion.x), float(e.motion.y))});
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            input.QueueWheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            break;
         case SDL_FINGERDOWN:
             if (finger) break;  // only the first finger points
             finger = e.tfinger.fingerId;

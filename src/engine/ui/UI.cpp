@@ -12,6 +12,16 @@ namespace engine {
 namespace {
 const Canvas* CanvasOf(const SceneObject& o) { return o.GetComponentInParent<Canvas>(); }
 
+// The list that a press or the wheel on `target` at the screen point moves: the one
+// the target belongs to, else, between its rows, a list the target holds there.
+UIScrollContent* ListUnder(SceneObject& target, Vec2 screen) {
+    if (auto* list = target.GetComponentInParent<UIScrollContent>()) return list;
+    for (auto* list : target.GetComponentsInChildren<UIScrollContent>(false))
+        if (const auto* rt = list->Object().GetComponent<RectTransform>(); rt && rt->ScreenRect().Contains(screen))
+            return list;
+    return nullptr;
+}
+
 Rect ParentRect(const SceneObject& o) {
     for (const SceneObject* p = o.Parent(); p; p = p->Parent()) {
         if (auto* rt = p->GetComponent<RectTransform>()) return rt->ReferenceRect();
@@ -114,17 +124,27 @@ float Canvas::Scale() const {
 }
 
 void Canvas::OnUpdate() {
-    auto& input = GetWorld().GetInput();
-    if (!input.PointerDown()) return;
-    const Vec2 at = input.PointerPosition();
-    const Graphic* hit = ui::HitTest(GetWorld(), at);
-    SceneObject* target = hit && CanvasOf(hit->Object()) == this ? &hit->Object() : nullptr;
+    const Input& input = GetWorld().GetInput();
+    if (input.PointerDown()) PressAt(input.PointerPosition());
+    // The wheel scrolls the list under the pointer, as a drag would.
+    if (input.WheelTurned() == 0) return;
+    if (SceneObject* target = TargetAt(input.PointerPosition()))
+        if (UIScrollContent* list = ListUnder(*target, input.PointerPosition())) list->Wheel(input.WheelTurned());
+}
+
+SceneObject* Canvas::TargetAt(Vec2 screen) const {
+    const Graphic* hit = ui::HitTest(GetWorld(), screen);
+    return hit && CanvasOf(hit->Object()) == this ? &hit->Object() : nullptr;
+}
+
+void Canvas::PressAt(Vec2 at) {
+    SceneObject* target = TargetAt(at);
     Selectable* pressed = target ? SelectableAbove(*target) : nullptr;
     for (auto* field : Object().GetComponentsInChildren<UIInputField>())
         if (field != pressed && field->IsFocused()) field->Blur();
     if (!target) return;
     if (pressed) pressed->Press(at);
-    if (auto* list = target->GetComponentInParent<UIScrollContent>()) list->BeginDrag(at);
+    if (UIScrollContent* list = ListUnder(*target, at)) list->BeginDrag(at);
 }
 
 void Selectable::Press(Vec2 screen) {

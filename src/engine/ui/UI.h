@@ -48,6 +48,11 @@ public:
 
 protected:
     void OnUpdate() override;
+
+private:
+    // The element of this canvas under the screen point, if any.
+    SceneObject* TargetAt(Vec2 screen) const;
+    void PressAt(Vec2 screen);
 };
 
 // Multiplies the alpha of every graphic in its subtree: windows fade as a whole.
@@ -170,6 +175,10 @@ public:
     float ContentHeight() const;
     // The pointer went down on this list or one of its children.
     void BeginDrag(Vec2 screen);
+    // The mouse wheel turned over this list: each notch away from the player moves it
+    // kWheelStep reference pixels towards its top.
+    void Wheel(float notches);
+    static constexpr float kWheelStep = 160;
 
 protected:
     void OnUpdate() override;

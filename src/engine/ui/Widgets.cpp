@@ -165,6 +165,11 @@ void UIScrollContent::BeginDrag(Vec2 screen) {
     lastPointerY = screen.y;
 }
 
+void UIScrollContent::Wheel(float notches) {
+    scroll -= notches * kWheelStep;
+    Layout();
+}
+
 void UIScrollContent::OnUpdate() {
     const Input& input = GetWorld().GetInput();
     if (dragging && input.PointerHeld()) {

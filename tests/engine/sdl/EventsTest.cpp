@@ -90,7 +90,7 @@ TEST(EventTranslator, MouseAndFirstFingerAreThePointerInViewportPixels) {
     EXPECT_EQ(t.input.PointerPosition(), Vec2(640 - 415, 400));
 }
 
-TEST(EventTranslator, KeysGoBackOrEditTextAndClosingQuits) {
+TEST(EventTranslator, KeysGoBackOrEditTextTheWheelTurnsAndClosingQuits) {
     Translated t;
     EXPECT_FALSE(t.Feed(Key(SDLK_ESCAPE)));
     t.Frame();
@@ -114,6 +114,18 @@ TEST(EventTranslator, KeysGoBackOrEditTextAndClosingQuits) {
     EXPECT_EQ(typed[0].text, "关");
     EXPECT_EQ(typed[1].kind, Input::TextEvent::Kind::Backspace);
     EXPECT_EQ(typed[2].kind, Input::TextEvent::Kind::Enter);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    t.Feed(wheel);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling: the turn the player meant
+    wheel.wheel.y = -1;
+    t.Feed(wheel);
+    t.Frame();
+    EXPECT_FLOAT_EQ(t.input.WheelTurned(), 3);
+    t.Frame();
+    EXPECT_FLOAT_EQ(t.input.WheelTurned(), 0);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

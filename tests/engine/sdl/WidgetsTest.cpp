@@ -147,6 +147,36 @@ TEST(ScrollContent, StacksChildrenTopDownAndScrollsWithTheDragWithinBounds) {
     EXPECT_FLOAT_EQ(list.scroll, list.ContentHeight() - 400) << "scrolled after the release";
 }
 
+// A desktop player scrolls a list with the mouse wheel wherever the pointer rests on
+// it, between its rows too, where the panel behind it takes the pointer; so does a drag.
+TEST(ScrollContent, TheWheelOrADragBetweenRowsScrollsTheListUnderThePointerWithinBounds) {
+    Widgets w;
+    auto& panel = AddElement<UIImage>(w.world, w.canvas, "Window", {0, 0}, {800, 800});
+    auto& list = AddElement<UIScrollContent>(w.world, panel.Object(), "Content", {0, 0}, {600, 400});  // y -200..200
+    list.spacing = 40;
+    for (int i = 0; i < 10; ++i) AddElement<UIImage>(w.world, list.Object(), "Row", {0, 0}, {500, 200});
+    w.world.Step();
+    auto wheel = [&](Vec2 at, float notches) {
+        w.Pointer(Input::PointerEvent::Kind::Move, at);
+        w.world.GetInput().QueueWheel(notches);
+        w.world.Step();
+    };
+    wheel({0, 100}, -1);  // over the first row: towards the end
+    EXPECT_FLOAT_EQ(list.scroll, UIScrollContent::kWheelStep);
+    wheel({0, 300}, -1);  // on the panel above the list
+    EXPECT_FLOAT_EQ(list.scroll, UIScrollContent::kWheelStep);
+    wheel({0, 140}, 1);  // in the gap below the first row, now at 160..120
+    EXPECT_FLOAT_EQ(list.scroll, 0);
+    wheel({0, 0}, -100);
+    EXPECT_FLOAT_EQ(list.scroll, list.ContentHeight() - 400);
+    wheel({0, 0}, 100);
+    EXPECT_FLOAT_EQ(list.scroll, 0);
+
+    w.Pointer(Input::PointerEvent::Kind::Down, {0, -20});  // the gap between the first two rows
+    w.Pointer(Input::PointerEvent::Kind::Move, {0, 30});
+    EXPECT_FLOAT_EQ(list.scroll, 50);
+}
+
 TEST(Selected, IsTheLastPressedElementThatCouldBePressed) {
     Widgets w;
     auto& a = AddElement<UIButton>(w.world, w.canvas, "Button_UnlockBox_2", {-300, 0}, {200, 200});
