@@ -38,7 +38,9 @@ void ScrewData::RefreshContactSample() {
     sampledInDispatch = dispatch;
     allColliderObj.clear();
     const engine::Vec3 p = Object().Position();
-    for (auto* c : GetWorld().Physics().OverlapCircle(p.XY(), kSampleRadius)) allColliderObj.push_back(c->Object().Ref());
+    const auto overlapping = GetWorld().Physics().OverlapCircle(p.XY(), kSampleRadius);
+    allColliderObj.reserve(overlapping.size());
+    for (auto* c : overlapping) allColliderObj.push_back(c->Object().Ref());
 }
 
 bool ScrewData::CanMove() const {

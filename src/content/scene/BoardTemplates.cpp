@@ -32,6 +32,17 @@ engine::SpriteRenderer& Sprite(SceneObject& o, std::string path, engine::Vec2 si
     return s;
 }
 
+// The parts of a screw that show its colour get their paths anew when the level deals
+// the colours: room for the longest of them spares a second allocation for each.
+constexpr size_t kScrewPathRoom = 48;
+
+engine::SpriteRenderer& ScrewSprite(SceneObject& o, std::string_view path, engine::Vec2 size) {
+    auto& s = Sprite(o, {}, size);
+    s.sprite.reserve(kScrewPathRoom);
+    s.sprite = path;
+    return s;
+}
+
 // The head rises and grows while lifting, and settles back when landing.
 void PoseLift(SceneObject& screw, float amount) {
     const float k = std::clamp(amount, 0.0f, 1.0f);
@@ -41,15 +52,27 @@ void PoseLift(SceneObject& screw, float amount) {
     }
 }
 
-SceneObject& BuildScrew(World& w) {
+// The lift and landing animations, made once for every screw the template builds.
+std::array<engine::AnimationState, 2> ScrewLiftStates() {
+    return {engine::AnimationState{.name = "ScrewUp",
+                                   .length = kLiftSeconds,
+                                   .events = {{kLiftSeconds, "MoveScrew"}},
+                                   .pose = [](SceneObject& s, float t) { PoseLift(s, t / kLiftSeconds); }},
+            engine::AnimationState{.name = "ScrewDown",
+                                   .length = kLiftSeconds,
+                                   .events = {{kLiftSeconds * 0.5f, "PlayMoveDownSound"}, {kLiftSeconds, "MoveOver"}},
+                                   .pose = [](SceneObject& s, float t) { PoseLift(s, 1 - t / kLiftSeconds); }}};
+}
+
+SceneObject& BuildScrew(World& w, const std::array<engine::AnimationState, 2>& liftStates) {
     SceneObject& root = w.CreateObject("Screw");
     root.SetTag("Screw");
     root.SetLayer(layout::kScrewLayer);
     const engine::Vec2 size{layout::kScrewSize, layout::kScrewSize};
     SceneObject& head = w.CreateObject("Screw", &root);
-    Sprite(head, "Texture/Screw/Red", size);
-    Sprite(w.CreateObject("Cross", &head), "Texture/Screw/Cross/0/Red-Cross", size);
-    Sprite(w.CreateObject("Bottom", &root), "Texture/Screw/Red-Bottom", size);
+    ScrewSprite(head, "Texture/Screw/Red", size);
+    ScrewSprite(w.CreateObject("Cross", &head), "Texture/Screw/Cross/0/Red-Cross", size);
+    ScrewSprite(w.CreateObject("Bottom", &root), "Texture/Screw/Red-Bottom", size);
     SceneObject& ice = w.CreateObject("Ice", &root);
     auto& frost = ice.AddComponent<engine::ParticleSystem>();
     frost.startColor = {1, 1, 1, 0.255f};
@@ -70,14 +93,7 @@ SceneObject& BuildScrew(World& w) {
     shape.isTrigger = true;
     root.AddComponent<engine::HingeJoint2D>();
     auto& anim = root.AddComponent<engine::Animator>();
-    anim.AddState({.name = "ScrewUp",
-                   .length = kLiftSeconds,
-                   .events = {{kLiftSeconds, "MoveScrew"}},
-                   .pose = [](SceneObject& s, float t) { PoseLift(s, t / kLiftSeconds); }});
-    anim.AddState({.name = "ScrewDown",
-                   .length = kLiftSeconds,
-                   .events = {{kLiftSeconds * 0.5f, "PlayMoveDownSound"}, {kLiftSeconds, "MoveOver"}},
-                   .pose = [](SceneObject& s, float t) { PoseLift(s, 1 - t / kLiftSeconds); }});
+    for (const engine::AnimationState& state : liftStates) anim.AddState(state);
     root.AddComponent<board::ScrewData>();
     return root;
 }
@@ -151,7 +167,9 @@ SceneObject& BuildGuidePointer(World& w) {
 }  // namespace
 
 void RegisterBoardTemplates(World& world, LevelLibrary& levels) {
-    world.RegisterTemplate("Prefab/Screw/Screw", BuildScrew);
+    world.RegisterTemplate("Prefab/Screw/Screw", [liftStates = ScrewLiftStates()](World& w) -> SceneObject& {
+        return BuildScrew(w, liftStates);
+    });
     world.RegisterTemplate("Prefab/Box/Box", BuildBox);
     world.RegisterTemplate("Prefab/OutPoint/OutPoint", BuildOutPoint);
     world.RegisterTemplate("Prefab/Guide/Guide", BuildGuidePointer);

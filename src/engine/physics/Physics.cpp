@@ -564,6 +564,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, 
     q.circle.m_p = ToB2(center);
     q.identity.SetIdentity();
     q.layers = layers;
+    q.found.reserve(8);  // a screw's sample: its own shape, a few planes and neighbours
     b2AABB box;
     box.lowerBound = ToB2(center) - b2Vec2(radius, radius);
     box.upperBound = ToB2(center) + b2Vec2(radius, radius);

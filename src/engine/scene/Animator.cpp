@@ -7,7 +7,10 @@
 
 namespace engine {
 
-void Animator::AddState(AnimationState state) { states.push_back(std::move(state)); }
+void Animator::AddState(AnimationState state) {
+    if (states.capacity() == 0) states.reserve(2);  // most animators have one or two states
+    states.push_back(std::move(state));
+}
 
 int Animator::IndexOf(const std::string& stateName) const {
     for (size_t i = 0; i < states.size(); ++i)
