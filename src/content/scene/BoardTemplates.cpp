@@ -53,18 +53,20 @@ void PoseLift(SceneObject& screw, float amount) {
 }
 
 // The lift and landing animations, made once for every screw the template builds.
-std::array<engine::AnimationState, 2> ScrewLiftStates() {
-    return {engine::AnimationState{.name = "ScrewUp",
+using LiftStates = std::array<std::shared_ptr<const engine::AnimationState>, 2>;
+
+LiftStates ScrewLiftStates() {
+    return {std::make_shared<const engine::AnimationState>(engine::AnimationState{.name = "ScrewUp",
                                    .length = kLiftSeconds,
                                    .events = {{kLiftSeconds, "MoveScrew"}},
-                                   .pose = [](SceneObject& s, float t) { PoseLift(s, t / kLiftSeconds); }},
-            engine::AnimationState{.name = "ScrewDown",
+                                   .pose = [](SceneObject& s, float t) { PoseLift(s, t / kLiftSeconds); }}),
+            std::make_shared<const engine::AnimationState>(engine::AnimationState{.name = "ScrewDown",
                                    .length = kLiftSeconds,
                                    .events = {{kLiftSeconds * 0.5f, "PlayMoveDownSound"}, {kLiftSeconds, "MoveOver"}},
-                                   .pose = [](SceneObject& s, float t) { PoseLift(s, 1 - t / kLiftSeconds); }}};
+                                   .pose = [](SceneObject& s, float t) { PoseLift(s, 1 - t / kLiftSeconds); }})};
 }
 
-SceneObject& BuildScrew(World& w, const std::array<engine::AnimationState, 2>& liftStates) {
+SceneObject& BuildScrew(World& w, const LiftStates& liftStates) {
     SceneObject& root = w.CreateObject("Screw");
     root.SetTag("Screw");
     root.SetLayer(layout::kScrewLayer);
@@ -93,7 +95,7 @@ SceneObject& BuildScrew(World& w, const std::array<engine::AnimationState, 2>& l
     shape.isTrigger = true;
     root.AddComponent<engine::HingeJoint2D>();
     auto& anim = root.AddComponent<engine::Animator>();
-    for (const engine::AnimationState& state : liftStates) anim.AddState(state);
+    for (const auto& state : liftStates) anim.AddState(state);
     root.AddComponent<board::ScrewData>();
     return root;
 }

@@ -7,14 +7,16 @@
 
 namespace engine {
 
-void Animator::AddState(AnimationState state) {
+void Animator::AddState(AnimationState state) { AddState(std::make_shared<const AnimationState>(std::move(state))); }
+
+void Animator::AddState(std::shared_ptr<const AnimationState> state) {
     if (states.capacity() == 0) states.reserve(2);  // most animators have one or two states
     states.push_back(std::move(state));
 }
 
 int Animator::IndexOf(const std::string& stateName) const {
     for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == stateName) return int(i);
+        if (states[i]->name == stateName) return int(i);
     return -1;
 }
 
@@ -22,7 +24,7 @@ bool Animator::HasState(const std::string& stateName) const { return IndexOf(sta
 
 const std::string& Animator::CurrentState() const {
     static const std::string none;
-    return current >= 0 ? states[size_t(current)].name : none;
+    return current >= 0 ? states[size_t(current)]->name : none;
 }
 
 void Animator::Play(const std::string& stateName, int /*layer*/) {
@@ -37,7 +39,7 @@ void Animator::Play(const std::string& stateName, int /*layer*/) {
 }
 
 void Animator::Restart() {
-    if (!states.empty()) Play(states.front().name);
+    if (!states.empty()) Play(states.front()->name);
 }
 
 void Animator::OnStart() {
@@ -47,7 +49,8 @@ void Animator::OnStart() {
 void Animator::Advance(float dt, uint64_t frame) {
     if (!playing || frame <= playFrame || !IsActiveAndEnabled()) return;
     const int playedState = current;
-    AnimationState& state = states[size_t(current)];
+    // Held apart from the list: an event's handler may add states to this animator.
+    const AnimationState& state = *states[size_t(current)];
     const float before = firedAtStart ? time : -1.0f;
     firedAtStart = true;
     time += dt * speed;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct AnimationState {
 class Animator : public Component {
 public:
     void AddState(AnimationState state);
+    // A state made once and shared by every animator of a template (the screws' lift).
+    void AddState(std::shared_ptr<const AnimationState> state);
     void Play(const std::string& stateName, int layer = 0);
     // Restarts the default (first added) state, as a window's opening animation does.
     void Restart();
@@ -44,7 +47,7 @@ protected:
 
 private:
     int IndexOf(const std::string& stateName) const;
-    std::vector<AnimationState> states;
+    std::vector<std::shared_ptr<const AnimationState>> states;
     int current = -1;
     float time = 0;
     bool playing = false;
