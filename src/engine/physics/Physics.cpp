@@ -283,6 +283,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
             if (body.GetType() == b2_dynamicBody) body.SetLinearVelocity(b2Vec2(0, 0));
         }
         body.SetAwake(true);
+        ListDynamic(rb, rb.bodyType == BodyType::Dynamic);
         rb.builtType = rb.bodyType;
         rb.builtConstraints = rb.constraints;
         rb.builtGravity = rb.gravityScale;
@@ -403,7 +404,17 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
         if (c->builtOn == &rb) DestroyShapes(*c);
     world.DestroyBody(rb.body);
     rb.body = nullptr;
+    ListDynamic(rb, false);
     ++syncKey;
+}
+
+void PhysicsWorld::ListDynamic(Rigidbody2D& rb, bool dynamic) {
+    const auto at = std::lower_bound(dynamicBodies.begin(), dynamicBodies.end(), &rb, [](const auto* x, const auto* y) {
+        return x->part.sequence < y->part.sequence;
+    });
+    const bool listed = at != dynamicBodies.end() && *at == &rb;
+    if (dynamic && !listed) dynamicBodies.insert(at, &rb);
+    if (!dynamic && listed) dynamicBodies.erase(at);
 }
 
 void PhysicsWorld::Sync() {
@@ -435,17 +446,12 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    // Box2D's body list is warm after the step, and few bodies move: pick those from it
-    // and write them in registration order, as a body under another's object must follow
-    // its parent's new pose.
-    moving.clear();
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        if (b->IsEnabled() && b->GetType() == b2_dynamicBody && b->IsAwake())
-            moving.push_back(reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer));
-    std::sort(moving.begin(), moving.end(), [](auto* x, auto* y) { return x->part.sequence < y->part.sequence; });
+    // Only awake dynamic bodies moved. They are written in registration order, as a body
+    // under another's object must follow its parent's new pose; writing one wakes none.
     const uint64_t before = scene ? scene->WatchedPoseChanges() : 0;
     uint64_t moved = 0;
-    for (auto* rb : moving) moved += WriteBack(*rb) ? 1 : 0;
+    for (auto* rb : dynamicBodies)
+        if (rb->body->IsEnabled() && rb->body->IsAwake()) moved += WriteBack(*rb) ? 1 : 0;
     // Each write moved its own object once and left its body in line with it. If the
     // count grew by just that, no other body's object was carried along (as one under a
     // moving body would be), so the next sync may still pass over every pose.

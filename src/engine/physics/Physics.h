@@ -227,6 +227,7 @@ private:
     void DestroyShapes(Collider2D& c);
     void DestroyJoint(HingeJoint2D& j);
     void DestroyBody(Rigidbody2D& rb);
+    void ListDynamic(Rigidbody2D& rb, bool dynamic);
     void WriteBack();
     bool WriteBack(Rigidbody2D& rb);  // whether the object was moved
     void RecordContact(b2Contact* contact, bool begin);
@@ -243,7 +244,8 @@ private:
     Parts<Collider2D> colliders;
     Parts<HingeJoint2D> joints;
     std::vector<ContactEvent> events;
-    std::vector<Rigidbody2D*> moving;  // kept between frames to spare the allocation
+    // The bodies built dynamic, in registration order: the only ones a step moves.
+    std::vector<Rigidbody2D*> dynamicBodies;
     uint64_t nextSequence = 1;
     uint64_t dispatches = 0;
 
