@@ -11,6 +11,14 @@ engine::Material* MaterialOf(const engine::Component& c) {
 }
 }  // namespace
 
+// Stepped only while an animation runs.
+BaseAniCtrl::BaseAniCtrl() { SetFrameStepsWanted(false); }
+
+void BaseAniCtrl::StartFadeAni() {
+    isFadeAni = true;
+    SetFrameStepsWanted(true);
+}
+
 void BaseAniCtrl::ChangeFade(float value) {
     if (auto* m = MaterialOf(*this)) m->SetFloat("_Brightness", brightness * value);
 }
@@ -18,6 +26,7 @@ void BaseAniCtrl::ChangeFade(float value) {
 void BaseAniCtrl::StartDestroyAni() {
     if (auto* m = MaterialOf(*this)) m->SetFloat("_DissSize", 0.1f);
     isDestroyAni = true;
+    SetFrameStepsWanted(true);
 }
 
 // Both animations advance per frame, not per second, as the game was tuned at 60 Hz.
@@ -38,6 +47,7 @@ void BaseAniCtrl::OnUpdate() {
         else
             isDestroyAni = false;
     }
+    if (!isFadeAni && !isDestroyAni) SetFrameStepsWanted(false);
 }
 
 }  // namespace board

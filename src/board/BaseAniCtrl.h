@@ -6,18 +6,21 @@ namespace board {
 // The plane body's look: a brightness fade-in and the dissolve, stepped per frame.
 class BaseAniCtrl : public engine::Component {
 public:
-    bool isFadeAni = false;
     float brightness = 1.33f;
-    bool isDestroyAni = false;
     float fadeAniSpeed = 0.025f;
     float destroyAniSpeed = 0.01f;
 
+    BaseAniCtrl();
     void ChangeFade(float value);
-    void StartFadeAni() { isFadeAni = true; }
+    void StartFadeAni();
     void StartDestroyAni();
 
 protected:
     void OnUpdate() override;
+
+private:
+    bool isFadeAni = false;
+    bool isDestroyAni = false;
 };
 
 }  // namespace board

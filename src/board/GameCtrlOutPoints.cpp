@@ -85,7 +85,7 @@ void GameCtrl::CheckBackUpScrew(SceneObject& screw) {
     for (auto& ref : same) {
         std::erase(screwList, ref);
         std::erase(backUpScrewList, ref);
-        ref->GetComponent<ScrewData>()->isBeDestroy = true;
+        ref->GetComponent<ScrewData>()->DestroyOnceStill();
         ChangeProgress();
     }
 }

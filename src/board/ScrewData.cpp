@@ -164,6 +164,14 @@ void ScrewData::CheckGameLose() {
         if (auto* c = ctrl->GetComponent<GameCtrl>()) c->CheckGameLose();
 }
 
+// A screw's frame step has work only once it is to leave the scene.
+ScrewData::ScrewData() { SetFrameStepsWanted(false); }
+
+void ScrewData::DestroyOnceStill() {
+    isBeDestroy = true;
+    SetFrameStepsWanted(true);
+}
+
 void ScrewData::OnUpdate() {
     if (!isMove && !startAction && isBeDestroy) Object().Destroy();
 }

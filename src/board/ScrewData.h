@@ -14,7 +14,6 @@ class ScrewData final : public UnitData {
 public:
     bool isMove = false;
     bool startAction = false;
-    bool isBeDestroy = false;
     float moveTime = 0.15f;
     int32_t iceTime = 0;
     std::vector<engine::ObjRef> allColliderObj;
@@ -24,6 +23,9 @@ public:
 
     static constexpr float kSampleRadius = 0.4f;
 
+    ScrewData();
+    // The screw leaves the scene once it has come to rest.
+    void DestroyOnceStill();
     void StartMove(engine::SceneObject& target);
     void MoveScrew();
     void PlayMoveDownSound();
@@ -49,6 +51,7 @@ private:
     engine::SceneObject* FrontTarget();  // drops targets that no longer exist
     void PopFrontTarget();
 
+    bool isBeDestroy = false;
     uint64_t sampledInDispatch = 0;  // the contact dispatch whose overlaps allColliderObj holds
 };
 

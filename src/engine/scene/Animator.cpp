@@ -36,6 +36,7 @@ void Animator::Play(const std::string& stateName, int /*layer*/) {
     playing = true;
     firedAtStart = false;
     playFrame = GetWorld().GetTime().frameCount;
+    GetWorld().FrameWalksChanged();
 }
 
 void Animator::Restart() {

@@ -10,7 +10,14 @@ World& Component::GetWorld() const { return owner->GetWorld(); }
 void Component::SetEnabled(bool value) {
     if (value == enabled) return;
     enabled = value;
+    if (owner) owner->GetWorld().FrameWalksChanged();
     OnEnabledChanged();
+}
+
+void Component::SetFrameStepsWanted(bool wanted) {
+    if (wanted == wantsFrameSteps) return;
+    wantsFrameSteps = wanted;
+    if (owner) owner->GetWorld().FrameWalksChanged();
 }
 
 bool Component::IsActiveAndEnabled() const {

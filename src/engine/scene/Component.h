@@ -51,6 +51,9 @@ protected:
     virtual void OnDestroy() {}
     // Named messages from animations and platform plug-ins; true when handled.
     virtual bool OnMessage(std::string_view /*message*/, const std::string& /*argument*/) { return false; }
+    // A frame step with nothing to do until something starts it again can say so: the
+    // frame walk passes over the component meanwhile.
+    void SetFrameStepsWanted(bool wanted);
 
 private:
     friend class SceneObject;
@@ -70,6 +73,7 @@ private:
     bool created = false;
     bool started = false;
     bool takesFrameSteps = true;
+    bool wantsFrameSteps = true;
     bool isAnimator = false;  // set from the class it was made as, sparing a cast per component
     // Whether the object is in the scene and active, as of the world's hierarchy version.
     bool activeInScene = false;

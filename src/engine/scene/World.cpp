@@ -275,15 +275,47 @@ void World::StartNewComponents() {
                 continue;
             }
             c->started = true;
+            ++walkChanges;
             progress = true;
             Guarded(*c, "start", [&] { c->OnStart(); });
         }
     }
 }
 
+template <class T, class Takes, class Visit>
+void World::Walk(FrameWalk& walk, const std::vector<T*>& list, Takes takes, Visit visit) {
+    // Parts added during the walk wait for the next one.
+    const size_t count = list.size();
+    const bool reuse = walk.valid && Unchanged(walk);
+    std::swap(walk.last, walk.taken);
+    walk.taken.clear();
+    walk.hierarchyAt = hierarchyVersion;
+    walk.changesAt = walkChanges;
+    auto visitIfTaking = [&](size_t i) {
+        T& part = *list[i];
+        if (!takes(part)) return;
+        visit(part);
+        // An animation that has ended takes no part in the next walk.
+        if (takes(part)) walk.taken.push_back(uint32_t(i));
+    };
+    size_t from = 0;
+    if (reuse) {
+        size_t k = 0;
+        while (k < walk.last.size() && Unchanged(walk)) visitIfTaking(walk.last[k++]);
+        if (Unchanged(walk)) {
+            walk.valid = true;
+            return;
+        }
+        // A visit changed what takes part: the rest is walked whole, as it stands now.
+        from = walk.last[k - 1] + 1;
+    }
+    for (size_t i = from; i < count; ++i) visitIfTaking(i);
+    walk.valid = Unchanged(walk);
+}
+
 // IsActiveAndEnabled, with the object's part of the answer kept while the hierarchy stands.
 inline bool World::TakesFrameStep(Component& c) {
-    if (!c.started || !c.enabled) return false;
+    if (!c.started || !c.enabled || !c.wantsFrameSteps) return false;
     if (c.activeCheckedAt != hierarchyVersion) {
         c.activeInScene = !c.owner->destroyed && c.owner->ActiveInHierarchy();
         c.activeCheckedAt = hierarchyVersion;
@@ -292,12 +324,9 @@ inline bool World::TakesFrameStep(Component& c) {
 }
 
 void World::UpdateComponents() {
-    const size_t count = stepped.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = stepped[i];
-        if (!TakesFrameStep(*c)) continue;
-        Guarded(*c, "frame step", [&] { c->OnUpdate(); });
-    }
+    Walk(
+        stepWalk, stepped, [&](Component& c) { return TakesFrameStep(c); },
+        [&](Component& c) { Guarded(c, "frame step", [&] { c.OnUpdate(); }); });
 }
 
 void World::DeliverContact(SceneObject& self, SceneObject& other, bool begin) {
@@ -370,14 +399,10 @@ void World::ResumeCoroutines() {
 }
 
 void World::AdvanceAnimators() {
-    const size_t count = animators.size();
-    for (size_t i = 0; i < count; ++i) {
-        Animator* a = animators[i];
-        // Most animators of a resting board stand still; passing them over here spares
-        // the call for each of them.
-        if (!a->started || !a->IsPlaying()) continue;
-        Guarded(*a, "animation", [&] { a->Advance(time.deltaTime, time.frameCount); });
-    }
+    // Most animators of a resting board stand still: only those playing are advanced.
+    Walk(
+        animationWalk, animators, [](const Animator& a) { return a.started && a.IsPlaying(); },
+        [&](Animator& a) { Guarded(a, "animation", [&] { a.Advance(time.deltaTime, time.frameCount); }); });
 }
 
 // ---- flush ---------------------------------------------------------------------

@@ -96,6 +96,9 @@ public:
     uint64_t HierarchyVersion() const { return hierarchyVersion; }
     // Grows whenever an object that asked to be watched (SceneObject::WatchPose) moves.
     uint64_t WatchedPoseChanges() const { return watchedPoseChanges; }
+    // Told of what else decides whether a component takes part in a frame walk: a
+    // component switched, started or wanting frame steps again, an animation played.
+    void FrameWalksChanged() { ++walkChanges; }
 
 private:
     friend class SceneObject;
@@ -117,6 +120,22 @@ private:
     void Guarded(const Component& c, const char* what, F&& f);
     void BeginFrame(float unscaledDelta);
     void RunFrame(int physicsSteps, float stepSeconds);
+    // The components a frame walk (frame steps, animations) visited last time, kept
+    // while nothing they depend on changes: a resting scene's walk passes over those
+    // that do nothing.
+    struct FrameWalk {
+        std::vector<uint32_t> taken;  // indices into the walked list, in its order
+        std::vector<uint32_t> last;   // the previous walk's, kept to spare the allocation
+        uint64_t hierarchyAt = 0;
+        uint64_t changesAt = 0;
+        bool valid = false;  // nothing changed while it was taken
+    };
+    bool Unchanged(const FrameWalk& walk) const {
+        return walk.hierarchyAt == hierarchyVersion && walk.changesAt == walkChanges;
+    }
+    // Visits, in list order, the parts of the list that take part now.
+    template <class T, class Takes, class Visit>
+    void Walk(FrameWalk& walk, const std::vector<T*>& list, Takes takes, Visit visit);
     void StartNewComponents();
     bool TakesFrameStep(Component& c);
     void UpdateComponents();
@@ -148,6 +167,9 @@ private:
     // only once the hierarchy has changed, not every frame.
     std::vector<Component*> waitingForActive;
     uint64_t waitingCheckedAt = 0;
+    FrameWalk stepWalk;
+    FrameWalk animationWalk;
+    uint64_t walkChanges = 0;
     // FindComponent's answers by requested type, kept while the hierarchy version stands.
     struct FoundEntry {
         const void* type;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/io/Log.h"
@@ -50,6 +52,18 @@ protected:
 };
 struct InheritedStep : ProtectedStep {};
 struct NoStep : Counted {};
+
+// Journals its step and runs what it was given for that step, once.
+struct Stepper : Component {
+    std::string id;
+    std::function<void()> then;
+    explicit Stepper(std::string name) : id(std::move(name)) {}
+    void OnUpdate() override {
+        journal.push_back(id);
+        if (auto act = std::exchange(then, nullptr)) act();
+    }
+    using Component::SetFrameStepsWanted;
+};
 
 class SceneTest : public ::testing::Test {
 protected:
@@ -333,4 +347,51 @@ TEST_F(SceneTest, EveryDeclaredFrameStepIsTakenOncePerFrame) {
     world.RunFrames(3);
     for (size_t i = 0; i < stepping.size(); ++i) EXPECT_EQ(stepping[i]->steps, 3) << "part " << i;
     EXPECT_EQ(idle.steps, 0);
+}
+
+// On a scene that has stood still, the frame walk visits only the components it
+// visited last time: a switch made by a frame step must still reach the steps after
+// it in the same frame, and the ones before it in the next.
+TEST_F(SceneTest, FrameStepsFollowSwitchesMadeByStepsWhileTheSceneStands) {
+    using Steps = std::vector<std::string>;
+    struct Parts {
+        Stepper& a;
+        Stepper& b;
+        Stepper& c;
+    };
+    struct Case {
+        std::string name;
+        std::function<void(Parts&)> before;  // while the scene settles
+        std::function<void(Parts&)> arm;
+        Steps frame, next;
+    };
+    const std::vector<Case> cases{
+        {"an earlier step switches a later one off", [](Parts&) {},
+         [](Parts& p) { p.a.then = [&p] { p.b.SetEnabled(false); }; }, {"a", "c"}, {"a", "c"}},
+        {"an earlier step switches a later one on", [](Parts& p) { p.b.SetEnabled(false); },
+         [](Parts& p) { p.a.then = [&p] { p.b.SetEnabled(true); }; }, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"a later step switches an earlier one on", [](Parts& p) { p.b.SetEnabled(false); },
+         [](Parts& p) { p.c.then = [&p] { p.b.SetEnabled(true); }; }, {"a", "c"}, {"a", "b", "c"}},
+        {"a step stops wanting steps", [](Parts&) {}, [](Parts& p) { p.b.then = [&p] { p.b.SetFrameStepsWanted(false); }; },
+         {"a", "b", "c"}, {"a", "c"}},
+        {"an earlier step wakes a later one", [](Parts& p) { p.b.SetFrameStepsWanted(false); },
+         [](Parts& p) { p.a.then = [&p] { p.b.SetFrameStepsWanted(true); }; }, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"an earlier step hides a later one's object", [](Parts&) {},
+         [](Parts& p) { p.a.then = [&p] { p.b.Object().SetActive(false); }; }, {"a", "c"}, {"a", "c"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Parts parts{w.CreateObject("A").AddComponent<Stepper>("a"), w.CreateObject("B").AddComponent<Stepper>("b"),
+                    w.CreateObject("C").AddComponent<Stepper>("c")};
+        c.before(parts);
+        w.RunFrames(3);
+        c.arm(parts);
+        journal.clear();
+        w.Step();
+        EXPECT_EQ(journal, c.frame);
+        journal.clear();
+        w.Step();
+        EXPECT_EQ(journal, c.next);
+    }
 }
