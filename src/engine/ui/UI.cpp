@@ -158,6 +158,19 @@ void Selectable::OnUpdate() {
     if (held && !GetWorld().GetInput().PointerHeld()) held = false;
 }
 
+// A button's frame step only looks for the release of a press: it is stepped while held.
+UIButton::UIButton() { SetFrameStepsWanted(false); }
+
+void UIButton::OnPress(Vec2) {
+    SetFrameStepsWanted(true);
+    Click();
+}
+
+void UIButton::OnUpdate() {
+    Selectable::OnUpdate();
+    if (!IsHeld()) SetFrameStepsWanted(false);
+}
+
 bool UIButton::Click() {
     if (!interactable || !IsActiveAndEnabled()) return false;
     auto handlers = onClick;  // a handler may replace the list (or destroy the button)

@@ -99,13 +99,15 @@ private:
 
 class UIButton : public Selectable {
 public:
+    UIButton();
     std::vector<std::function<void()>> onClick;
     void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
     // Runs the click handlers when the button can be pressed; false otherwise.
     bool Click();
 
 protected:
-    void OnPress(Vec2) override { Click(); }
+    void OnPress(Vec2) override;
+    void OnUpdate() override;
 };
 
 // A horizontal slider over its own rectangle. A child "Fill" with a UIImage shows the

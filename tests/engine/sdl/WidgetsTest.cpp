@@ -233,3 +233,22 @@ TEST(WindowOpenAnimation, GrowsAndFadesInOnEachOpening) {
     opening.Restart();
     EXPECT_FLOAT_EQ(alpha(), 0);
 }
+
+TEST(Button, IsHeldFromItsPressUntilThePointerGoesUpEveryTime) {
+    Widgets w;
+    auto& button = AddElement<UIButton>(w.world, w.canvas, "Button", {0, 0}, {200, 200});
+    button.Object().AddComponent<UIImage>();
+    int clicks = 0;
+    button.AddListener([&] { ++clicks; });
+    w.world.RunFrames(5);  // the interface stands still before the first press
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        w.Pointer(Input::PointerEvent::Kind::Down, {0, 0});
+        w.world.RunFrames(3);
+        EXPECT_TRUE(button.IsHeld());
+        EXPECT_EQ(clicks, press);
+        w.Pointer(Input::PointerEvent::Kind::Up, {0, 0});
+        w.world.RunFrames(2);
+        EXPECT_FALSE(button.IsHeld());
+    }
+}
