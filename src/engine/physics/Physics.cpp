@@ -104,6 +104,7 @@ void Collider2D::OnDestroy() {
     auto& p = GetWorld().Physics();
     p.DestroyShapes(*this);
     p.Unregister(*this);
+    std::erase(p.ownBodyShapes, this);
 }
 void Collider2D::OnEnabledChanged() { PhysicsWorld::Queue(*this); }
 Rigidbody2D* Collider2D::AttachedBody() const { return Object().GetComponentInParent<Rigidbody2D>(); }
@@ -329,6 +330,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         def.angle = pose.q.GetAngle();
         c.ownBody = world.CreateBody(&def);
         c.ownBodyVersion = o.PoseVersion();
+        o.WatchPose();
+        ownBodyShapes.push_back(&c);
     }
     if (!rb && c.ownBodyVersion != o.PoseVersion()) {
         const b2Transform pose = PoseOf(o);
@@ -387,6 +390,7 @@ void PhysicsWorld::DestroyShapes(Collider2D& c) {
     if (c.ownBody && (c.AttachedBody() || c.Object().IsDestroyed())) {
         world.DestroyBody(c.ownBody);
         c.ownBody = nullptr;
+        std::erase(ownBodyShapes, &c);
     }
 }
 
@@ -427,14 +431,10 @@ void PhysicsWorld::Sync() {
         bodies, !posesStand, [&](const Rigidbody2D& rb) { return UpToDate(rb, posesStand); },
         [&](Rigidbody2D& rb) { SyncBody(rb); });
     if (scene) seenPoseChanges = scene->WatchedPoseChanges();
+    if (!posesStand)
+        for (auto* c : ownBodyShapes) Queue(*c);
     SyncParts(
-        colliders, false, [&](const Collider2D& c) { return UpToDate(c); },
-        [&](Collider2D& c) {
-            SyncCollider(c);
-            // A shape on a static body of its own follows its object's pose, which
-            // needs a look at every sync.
-            if (c.ownBody) Queue(c);
-        });
+        colliders, false, [&](const Collider2D& c) { return UpToDate(c); }, [&](Collider2D& c) { SyncCollider(c); });
     SyncParts(
         joints, false, [&](const HingeJoint2D& j) { return UpToDate(j); }, [&](HingeJoint2D& j) { SyncJoint(j); });
 }

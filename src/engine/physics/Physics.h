@@ -246,6 +246,9 @@ private:
     std::vector<ContactEvent> events;
     // The bodies built dynamic, in registration order: the only ones a step moves.
     std::vector<Rigidbody2D*> dynamicBodies;
+    // Shapes on static bodies of their own: they follow their objects, which are
+    // watched, so they need a look only when some watched object moved.
+    std::vector<Collider2D*> ownBodyShapes;
     uint64_t nextSequence = 1;
     uint64_t dispatches = 0;
 
