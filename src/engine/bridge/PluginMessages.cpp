@@ -1,5 +1,6 @@
 #include "engine/bridge/PluginMessages.h"
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,8 @@ struct Message {
 struct Queue {
     std::mutex mutex;
     std::vector<Message> messages;
+    // How many wait, read by every frame without the lock: most frames have none.
+    std::atomic<size_t> count{0};
 };
 
 Queue& TheQueue() {
@@ -51,6 +54,7 @@ std::vector<Message> TakeDue(double now) {
         (*m.due <= now ? due : waiting).push_back(std::move(m));
     }
     q.messages = std::move(waiting);
+    q.count = q.messages.size();
     return due;
 }
 }  // namespace
@@ -59,9 +63,11 @@ void PluginMessages::Post(std::string objectName, std::string method, std::strin
     auto& q = TheQueue();
     std::lock_guard lock(q.mutex);
     q.messages.push_back({std::move(objectName), std::move(method), std::move(argument), delaySeconds, {}});
+    q.count = q.messages.size();
 }
 
 void PluginMessages::Deliver(World& world) {
+    if (TheQueue().count == 0) return;
     for (auto& m : TakeDue(world.GetTime().unscaledTime)) {
         SceneObject* target = Target(world, m.objectName);
         if (!target) {
@@ -87,6 +93,7 @@ void PluginMessages::ClearForTests() {
     auto& q = TheQueue();
     std::lock_guard lock(q.mutex);
     q.messages.clear();
+    q.count = 0;
 }
 
 }  // namespace engine
