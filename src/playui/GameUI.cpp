@@ -1,5 +1,7 @@
 #include "playui/GameUI.h"
 
+#include <algorithm>
+
 #include "board/GameCtrl.h"
 #include "engine/io/Haptics.h"
 #include "engine/io/Localization.h"
@@ -17,7 +19,52 @@ using engine::SceneObject;
 
 namespace {
 game::GlobalManager& Global() { return game::GlobalManager::Instance(); }
+// The window a path leads into: its first name.
+std::string_view WindowOf(std::string_view path) { return path.substr(0, path.find('/')); }
 }  // namespace
+
+// ---- windows built when first needed ----------------------------------------------
+
+void GameUI::DeferWindow(std::string name, std::function<void(SceneObject&)> build) {
+    unbuilt.push_back({std::move(name), std::move(build)});
+}
+
+bool GameUI::IsBuilt(std::string_view window) const {
+    return std::none_of(unbuilt.begin(), unbuilt.end(), [&](const DeferredWindow& d) { return d.name == window; });
+}
+
+void GameUI::BuildWindow(std::string_view name) {
+    const auto it = std::find_if(unbuilt.begin(), unbuilt.end(), [&](const DeferredWindow& d) { return d.name == name; });
+    if (it == unbuilt.end()) return;
+    DeferredWindow window = std::move(*it);
+    unbuilt.erase(it);
+    if (SceneObject* root = Object().FindPart(window.name)) {
+        window.build(*root);
+        ShowBuiltWindow(window.name);
+    }
+}
+
+// A window built late shows what it would have shown had it been built with the screen.
+void GameUI::ShowBuiltWindow(std::string_view name) {
+    if (!playing) return;
+    if (name == "Win_Option") {
+        CheckSwitch();
+        ShowOptionTipMark();
+    } else if (name == "Win_Success") {
+        ShowSuccessLevel();
+    }
+}
+
+SceneObject* GameUI::Find(std::string_view path) {
+    BuildWindow(WindowOf(path));
+    return Object().Find(path);
+}
+
+SceneObject* GameUI::Part(std::string_view path) const {
+    const std::string_view window = WindowOf(path);
+    if (window.size() < path.size() && !IsBuilt(window)) return nullptr;
+    return Object().FindPart(path);
+}
 
 // ---- small helpers ----------------------------------------------------------------
 
@@ -44,8 +91,9 @@ void GameUI::RestartAnimation(std::string_view path) const {
     if (auto* a = o->GetComponent<engine::Animator>()) a->Restart();
 }
 
-void GameUI::OpenWindow(std::string_view path) const {
+void GameUI::OpenWindow(std::string_view path) {
     PlayButtonSound();
+    BuildWindow(path);
     SetShown(path, true);
     RestartAnimation(std::string(path) + "/Window");
 }
@@ -80,7 +128,7 @@ void GameUI::OnStart() {
             if (auto* button = back->GetComponent<engine::UIButton>()) button->AddListener([this] { ButtonBackToMain(); });
     } else {
         Global().CheckGetTipEvent.Subscribe(WeakSelf<GameUI>(), &GameUI::CheckGetTipMark);
-        subscribed = true;
+        playing = true;
         ShowLevel();
         CheckSwitch();
         CheckItemNum();
@@ -93,18 +141,26 @@ void GameUI::OnStart() {
 }
 
 void GameUI::OnDestroy() {
-    if (subscribed) Global().CheckGetTipEvent.Unsubscribe(WeakSelf<GameUI>(), &GameUI::CheckGetTipMark);
+    if (playing) Global().CheckGetTipEvent.Unsubscribe(WeakSelf<GameUI>(), &GameUI::CheckGetTipMark);
 }
 
 void GameUI::ShowLevel() {
-    const std::string level = std::to_string(Global().nowLevel);
-    SetText("Top_ButtonGroup/LevelText", engine::Localization::WithNumber(L("Game_Level"), level));
-    const std::string picture = "Texture/UI/Collect/" + level;
-    for (const char* path : {"Progress/Image", "Progress/Image/LightImage", "Win_Success/Window/Picture"})
-        if (SceneObject* o = Part(path))
-            if (auto* image = o->GetComponent<engine::UIImage>()) image->sprite = picture;
-    // The success window names the level that follows, when there is one.
-    const int32_t next = Global().nowLevel + 1;
+    // Kept for the success window: the record moves on when the level is won, before
+    // that window is built.
+    shownLevel = Global().nowLevel;
+    SetText("Top_ButtonGroup/LevelText", engine::Localization::WithNumber(L("Game_Level"), std::to_string(shownLevel)));
+    for (const char* path : {"Progress/Image", "Progress/Image/LightImage"}) ShowLevelPicture(path);
+}
+
+void GameUI::ShowLevelPicture(std::string_view path) const {
+    if (SceneObject* o = Part(path))
+        if (auto* image = o->GetComponent<engine::UIImage>()) image->sprite = "Texture/UI/Collect/" + std::to_string(shownLevel);
+}
+
+// The success window shows the level's picture and names the level that follows, when there is one.
+void GameUI::ShowSuccessLevel() {
+    ShowLevelPicture("Win_Success/Window/Picture");
+    const int32_t next = shownLevel + 1;
     SetShown("Win_Success/Window/NextLevel", next <= Global().maxLevel);
     SetText("Win_Success/Window/NextLevel", engine::Localization::WithNumber(L("Win_NextLevel"), std::to_string(next)));
 }
@@ -132,6 +188,7 @@ void GameUI::ChangeProgressAni(int32_t num) { StartCoroutine(ChangeProgressNum(n
 
 engine::Task GameUI::OpenSccessWinDelay() {
     co_await engine::Wait(0.9);
+    BuildWindow("Win_Success");
     SetShown("Win_Success", true);
     RestartAnimation("Win_Success/Window");
     GetWorld().Instantiate("Prefab/Sound/Win");
@@ -140,6 +197,7 @@ engine::Task GameUI::OpenSccessWinDelay() {
 void GameUI::OpenSuccessWin() { StartCoroutine(OpenSccessWinDelay()); }
 
 void GameUI::OpenLoseWin() {
+    BuildWindow("Win_Lose");
     SceneObject* win = Part("Win_Lose");
     if (!win || win->ActiveSelf()) return;
     const bool canUnlock = IsShown("Button_UnlockBox_2") || IsShown("Button_UnlockBox_3");
@@ -255,10 +313,12 @@ void GameUI::CheckItemNum() {
 }
 
 void GameUI::CheckGetTipMark() {
-    const bool wanted = Global().turnTableTime < Global().maxTurnTableTime || Global().CanGetTaskAward();
-    SetShown("Top_ButtonGroup/Button_Option/TipMark", wanted);
-    SetShown("Win_Option/Window/TipMark", wanted);
+    tipMarkWanted = Global().turnTableTime < Global().maxTurnTableTime || Global().CanGetTaskAward();
+    SetShown("Top_ButtonGroup/Button_Option/TipMark", tipMarkWanted);
+    ShowOptionTipMark();
 }
+
+void GameUI::ShowOptionTipMark() const { SetShown("Win_Option/Window/TipMark", tipMarkWanted); }
 
 // ---- options ----------------------------------------------------------------------
 
@@ -273,11 +333,19 @@ void GameUI::ShowSwitch(std::string_view row, bool on) const {
     SetShown(at + "/Button_Off", !on);
 }
 
-void GameUI::CheckSwitch() {
-    ShowSwitch("Music", Global().GetMusicVolume() == 1.0f);
-    ShowSwitch("Sound", Global().GetSoundVolume() == 1.0f);
-    ShowSwitch("Shake", Global().GetShake() == 1);
+bool GameUI::SettingOn(std::string_view row) {
+    if (row == "Music") return Global().GetMusicVolume() == 1.0f;
+    if (row == "Sound") return Global().GetSoundVolume() == 1.0f;
+    return row == "Shake" && Global().GetShake() == 1;
 }
+
+void GameUI::CheckSwitch() {
+    for (const char* row : {"Music", "Sound", "Shake"}) ShowSwitch(row, SettingOn(row));
+}
+
+// Past the last level the rows keep the look they are built with: both toggles, the
+// on one found first.
+bool GameUI::ShowsSwitchOn(std::string_view row) const { return !playing || SettingOn(row); }
 
 // Turning a volume on clicks at the new volume; turning it off stays silent.
 void GameUI::SwitchVolume(std::string_view row, bool on, void (game::GlobalManager::*change)(float)) {

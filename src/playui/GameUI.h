@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
@@ -63,18 +65,44 @@ public:
     // The last percent shown, for scripted play.
     int ShownProgress() const { return shownProgress; }
 
+    // A window whose content is built when it is first opened or looked into: most
+    // players never open most of them, and the level's first frame should not wait
+    // for them. Its root `name`, a hidden child of this object, is made up front so
+    // that the windows keep their order; `build` fills it.
+    void DeferWindow(std::string name, std::function<void(engine::SceneObject& root)> build);
+    bool IsBuilt(std::string_view window) const;
+    // A part by its path from this object. A path into a window not built yet builds
+    // it first, as opening the window would, so what a script presses is there.
+    engine::SceneObject* Find(std::string_view path);
+    // What the options window shows, built or not: the on toggle of a row
+    // ("Music", "Sound", "Shake") and its tip mark.
+    bool ShowsSwitchOn(std::string_view row) const;
+    bool ShowsOptionTipMark() const { return tipMarkWanted; }
+
 protected:
     void OnStart() override;
     void OnDestroy() override;
 
 private:
-    engine::SceneObject* Part(std::string_view path) const { return Object().FindPart(path); }
+    struct DeferredWindow {
+        std::string name;
+        std::function<void(engine::SceneObject&)> build;
+    };
+    // Parts of a window not built yet are passed over: the window shows the state
+    // when it is built (ShowBuiltWindow).
+    engine::SceneObject* Part(std::string_view path) const;
+    void BuildWindow(std::string_view name);
+    void ShowBuiltWindow(std::string_view name);
+    void ShowSuccessLevel();
+    void ShowLevelPicture(std::string_view path) const;
+    static bool SettingOn(std::string_view row);
+    void ShowOptionTipMark() const;
     bool IsShown(std::string_view path) const;
     void SetShown(std::string_view path, bool shown) const;
     void SetText(std::string_view path, const std::string& text) const;
     void PlayButtonSound() const;
     void RestartAnimation(std::string_view path) const;
-    void OpenWindow(std::string_view path) const;
+    void OpenWindow(std::string_view path);
     void CloseWindow(std::string_view path) const;
     void ShowMessage(std::string_view key) const;
     void ShowSwitch(std::string_view row, bool on) const;
@@ -84,8 +112,13 @@ private:
     engine::Task ShowInterstitialLater();
     template <class Sdk>
     Sdk* Advert() const;
+    std::vector<DeferredWindow> unbuilt;
     int shownProgress = 0;
-    bool subscribed = false;
+    int32_t shownLevel = 0;
+    bool tipMarkWanted = false;
+    // A level is played, not the end screen shown past the last one; only then do the
+    // switches and the success window show the record.
+    bool playing = false;
 };
 
 }  // namespace playui

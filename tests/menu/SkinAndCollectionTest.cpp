@@ -5,6 +5,7 @@
 #include "menu/BgCtrl.h"
 #include "menu/MenuHarness.h"
 #include "menu/SkinUI.h"
+#include "playui/GameUI.h"
 
 using menutest::MenuRun;
 
@@ -66,7 +67,8 @@ TEST(Backgrounds, SwatchesOfThePlaySceneSwapPictureAndTint) {
     run.Do("frames 2");
     ASSERT_EQ(run.World().ActiveScene(), "GameScene");
     auto& sprite = *run.World().Find("BackGround")->GetComponent<engine::SpriteRenderer>();
-    engine::SceneObject& window = *run.World().Find("Canvas/GameUI/Win_SetBG");
+    // Built as its opening would build it.
+    engine::SceneObject& window = *run.World().FindComponent<playui::GameUI>()->Find("Win_SetBG");
     const auto swatch = [&](int n) -> engine::SceneObject& {
         return window.Require((n <= 7 ? "Window/PureBgGroup/" : "Window/GradientBgGroup/") + std::to_string(n));
     };

@@ -8,10 +8,12 @@
 #include "engine/io/Haptics.h"
 #include "engine/io/Localization.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/WindowOpenAnimation.h"
+#include "playui/GameUI.h"
 #include "state/GlobalManager.h"
 
 namespace {
@@ -331,6 +333,8 @@ TEST(Hud, HoldsEveryPartOfItsLayoutOnTheScreen) {
     TempFolder folder;
     BoardRun run(SixColours(folder));
     const engine::SceneObject& hud = *run.World().Find("Canvas/GameUI");
+    // The windows' parts are looked for as a script presses them: a window not built yet is built.
+    auto& ui = *run.World().FindComponent<playui::GameUI>();
     struct Part {
         const char* path;
         bool animated;
@@ -356,7 +360,7 @@ TEST(Hud, HoldsEveryPartOfItsLayoutOnTheScreen) {
                           {"Win_Option/Window/TipMark", false},
                           {"Win_SetBG/Window", true}};
     for (const Part& part : parts) {
-        const engine::SceneObject* o = hud.Find(part.path);
+        const engine::SceneObject* o = ui.Find(part.path);
         ASSERT_NE(o, nullptr) << part.path;
         const bool animated = o->GetComponent<engine::Animator>() || o->GetComponent<engine::WindowOpenAnimation>();
         if (part.animated) {
@@ -365,8 +369,8 @@ TEST(Hud, HoldsEveryPartOfItsLayoutOnTheScreen) {
     }
     for (const char* row : {"Music", "Sound", "Shake"})
         for (const char* button : {"Button_On", "Button_Off"})
-            EXPECT_NE(hud.Find(std::string("Win_Option/Window/") + row + "/" + button), nullptr) << row << button;
-    const auto* kid = hud.Require("Win_Lose/Window/Mask/KidAni").GetComponent<engine::Animator>();
+            EXPECT_NE(ui.Find(std::string("Win_Option/Window/") + row + "/" + button), nullptr) << row << button;
+    const auto* kid = ui.Find("Win_Lose/Window/Mask/KidAni")->GetComponent<engine::Animator>();
     ASSERT_NE(kid, nullptr);
     EXPECT_TRUE(kid->HasState("KidAni"));
 
@@ -415,4 +419,67 @@ TEST(Hud, TheLoseWindowOpensWithItsAnimationsAndSettlesInPlace) {
     EXPECT_FLOAT_EQ(lose.Require("Title/Line").LocalScale().x, 1);
     EXPECT_FLOAT_EQ(lose.Require("Title/Circle").LocalScale().x, 1);
     EXPECT_FLOAT_EQ(textAlpha(), 1);
+}
+
+// The windows are built when first opened or looked into; until then the state line
+// says what they would show, on a level and past the last one.
+class UnbuiltWindows : public testing::TestWithParam<bool> {};
+
+TEST_P(UnbuiltWindows, ShowTheSameStateAsBuiltOnes) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    engine::Preferences::SetFloat("Music", 0);  // a switch shown off
+    if (GetParam()) Global().nowLevel = Global().maxLevel + 1;
+    Reload(run);
+    auto& ui = *run.World().FindComponent<playui::GameUI>();
+    const char* windows[] = {"Win_Option", "Win_SetBG", "Win_Success", "Win_Lose"};
+    for (const char* window : windows) {
+        EXPECT_FALSE(ui.IsBuilt(window)) << window;
+        const engine::SceneObject* root = run.World().Find(std::string("Canvas/GameUI/") + window);
+        ASSERT_NE(root, nullptr) << window << ": its hidden root keeps its place";
+        EXPECT_FALSE(root->ActiveSelf());
+        EXPECT_EQ(root->ChildCount(), 0) << window;
+    }
+    const json before = run.State();
+    for (const char* window : windows) ASSERT_NE(ui.Find(std::string(window) + "/Window"), nullptr) << window;
+    for (const char* window : windows) EXPECT_TRUE(ui.IsBuilt(window)) << window;
+    EXPECT_EQ(run.State(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, UnbuiltWindows, testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "PastTheLastLevel" : "OnALevel"; });
+
+TEST(Hud, AWindowIsBuiltByItsButtonAndOpensWithItsAnimation) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    Global().bgID = 9;
+    Reload(run);
+    auto& ui = *run.World().FindComponent<playui::GameUI>();
+    run.Do("press Top_ButtonGroup/Button_Option");
+    ASSERT_TRUE(WindowOpen(run.State(), "Win_Option"));
+    const auto* opening = run.World().Find("Canvas/GameUI/Win_Option/Window")->GetComponent<engine::WindowOpenAnimation>();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_TRUE(opening->IsPlaying());
+    EXPECT_FALSE(ui.IsBuilt("Win_SetBG")) << "only the window opened";
+    run.Do("wait 1");
+    EXPECT_FALSE(opening->IsPlaying());
+
+    run.Do("press Win_Option/Window/Button_SetBG\nwait 1");
+    EXPECT_EQ(run.State()["windows"], (json{"Win_Option", "Win_SetBG"})) << "in the order the screen holds them";
+    EXPECT_TRUE(ui.Find("Win_SetBG/Window/GradientBgGroup/9/IsChoose")->ActiveSelf()) << "the stored choice is marked";
+    run.Do("press Win_SetBG/Window/GradientBgGroup/10");
+    EXPECT_EQ(Global().bgID, 10);
+    EXPECT_EQ(run.World().Find("BackGround")->GetComponent<engine::SpriteRenderer>()->sprite, "Texture/BackGround/10");
+}
+
+TEST(Hud, TheSuccessWindowBuiltAtTheWinNamesTheLevelAfterTheOneWon) {
+    TempFolder folder;
+    BoardRun run(WriteLevel(folder, SideBySide(1, 1, 3), 1), 7);
+    run.Do("wait 1\ntap 0\ntap 1\ntap 2\nsettle\nwait 2");
+    ASSERT_TRUE(WindowOpen(run.State(), "Win_Success"));
+    ASSERT_EQ(Global().nowLevel, 8) << "the record has moved on";
+    auto& ui = *run.World().FindComponent<playui::GameUI>();
+    EXPECT_EQ(ui.Find("Win_Success/Window/NextLevel")->GetComponent<engine::UIText>()->text,
+              engine::Localization::WithNumber(engine::Localization::Get("UILocalization", "Win_NextLevel"), "8"));
+    EXPECT_EQ(ui.Find("Win_Success/Window/Picture")->GetComponent<engine::UIImage>()->sprite, "Texture/UI/Collect/7");
 }

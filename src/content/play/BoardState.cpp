@@ -208,8 +208,11 @@ std::string TextAt(const SceneObject& hud, std::string_view path) {
 
 // What the play screen shows beside its windows: caption, stock badges (null when
 // hidden), the add-out-point video marker, the shown switch buttons, tip marks and
-// the unlock buttons still offered.
-json Hud(const SceneObject& hud) {
+// the unlock buttons still offered. A window not built yet is not built for it: the
+// interface says what the options window shows.
+json Hud(const playui::GameUI& ui) {
+    const SceneObject& hud = ui.Object();
+    const bool options = ui.IsBuilt("Win_Option");
     json badges;
     for (const char* item : {"Item_AddOutPoint", "Item_DestroyPlane", "Item_ClearOutPoint"}) {
         const std::string badge = std::string("Bottom_ButtonGroup/") + item + "/ItemNum";
@@ -218,7 +221,10 @@ json Hud(const SceneObject& hud) {
     json switches;
     for (const char* row : {"Music", "Sound", "Shake"}) {
         const std::string at = std::string("Win_Option/Window/") + row;
-        switches[row] = Shown(hud, at + "/Button_On") ? "on" : Shown(hud, at + "/Button_Off") ? "off" : "none";
+        if (!options)
+            switches[row] = ui.ShowsSwitchOn(row) ? "on" : "off";
+        else
+            switches[row] = Shown(hud, at + "/Button_On") ? "on" : Shown(hud, at + "/Button_Off") ? "off" : "none";
     }
     json unlock = json::array();
     for (int position : {2, 3})
@@ -229,7 +235,7 @@ json Hud(const SceneObject& hud) {
             {"switches", switches},
             {"tipMarks",
              {{"option", Shown(hud, "Top_ButtonGroup/Button_Option/TipMark")},
-              {"optionWindow", Shown(hud, "Win_Option/Window/TipMark")}}},
+              {"optionWindow", options ? Shown(hud, "Win_Option/Window/TipMark") : ui.ShowsOptionTipMark()}}},
             {"unlockButtons", unlock},
             {"buttons", PressableButtons(hud)},
             {"loseText", TextAt(hud, "Win_Lose/Window/Mask/Text")}};
@@ -256,7 +262,7 @@ json BoardStateJson(engine::World& world) {
     auto* hud = world.FindComponent<playui::GameUI>();
     state["lost"] = hud && hud->Object().Find("Win_Lose") && hud->Object().Find("Win_Lose")->ActiveSelf();
     state["progress"] = hud ? hud->ShownProgress() : 0;
-    if (hud) state["hud"] = Hud(hud->Object());
+    if (hud) state["hud"] = Hud(*hud);
     if (!ctrl) return state;
     state["level"] = game::GlobalManager::Instance().nowLevel - (ctrl->IsWon() ? 1 : 0);
     state["won"] = ctrl->IsWon();

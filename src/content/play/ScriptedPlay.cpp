@@ -150,8 +150,7 @@ private:
     }
 
     void Press(const std::string& path) {
-        engine::SceneObject* root = InterfaceRoot();
-        engine::SceneObject* target = root ? root->Find(path) : nullptr;
+        engine::SceneObject* target = FindInterfacePart(path);
         if (!target) target = World().Find(path);
         auto* button = target ? target->GetComponent<engine::UIButton>() : nullptr;
         if (!button) throw ScriptError("no button at \"" + path + "\"");
@@ -166,10 +165,11 @@ private:
         World().Step();
     }
 
-    // The play screen's interface root, or the main menu's.
-    engine::SceneObject* InterfaceRoot() {
-        if (auto* hud = World().FindComponent<playui::GameUI>()) return &hud->Object();
-        if (auto* menuRoot = World().FindComponent<menu::MainUI>()) return &menuRoot->Object();
+    // A part under the play screen's interface root, or the main menu's. A window of
+    // the play screen not built yet is built, as a player's opening it would.
+    engine::SceneObject* FindInterfacePart(const std::string& path) {
+        if (auto* hud = World().FindComponent<playui::GameUI>()) return hud->Find(path);
+        if (auto* menuRoot = World().FindComponent<menu::MainUI>()) return menuRoot->Object().Find(path);
         return nullptr;
     }
 

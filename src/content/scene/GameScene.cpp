@@ -8,7 +8,6 @@
 #include "content/scene/GameContent.h"
 #include "content/scene/Layout.h"
 #include "content/scene/LevelLoadNotice.h"
-#include "content/scene/MenuBuild.h"
 #include "content/scene/PlayHud.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -103,8 +102,7 @@ void BuildGameScene(World& w, const LevelLibrary& levels) {
     advert.AddComponent<startup::SdkUI>();
     SceneObject& canvas = w.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    playui::GameUI& gameUI = BuildPlayHud(w, canvas, advert);
-    menuui::FillBackgroundWindow(w, gameUI.Object().Require("Win_SetBG"), background);
+    playui::GameUI& gameUI = BuildPlayHud(w, canvas, advert, background);
 
     SceneObject& ctrlObject = w.CreateObject("GameCtrl");
     auto& ctrl = ctrlObject.AddComponent<board::GameCtrl>();

@@ -28,13 +28,19 @@ SceneObject& TitleRibbon(World& w, SceneObject& panel, engine::Vec2 panelSize, c
     return ribbon;
 }
 
-SceneObject& TitledWindow(World& w, SceneObject* parent, std::string name, engine::Vec2 size, const std::string& title,
-                          std::function<void()> onClose) {
-    SceneObject& dim = ui::Window(w, parent, std::move(name), size);
-    SceneObject& panel = dim.Require("Window");
+SceneObject& TitledPanel(World& w, SceneObject& dimmer, engine::Vec2 size, const std::string& title,
+                         std::function<void()> onClose) {
+    SceneObject& panel = ui::WindowPanel(w, dimmer, size);
     TitleRibbon(w, panel, size, title);
     ui::Button(w, &panel, "Button_Close", {.position = {size.x / 2 - 30, size.y / 2 - 30}, .size = {112, 112}}, "",
                std::move(onClose), "Texture/UI/Close");
+    return panel;
+}
+
+SceneObject& TitledWindow(World& w, SceneObject* parent, std::string name, engine::Vec2 size, const std::string& title,
+                          std::function<void()> onClose) {
+    SceneObject& dim = ui::Dimmer(w, parent, std::move(name));
+    TitledPanel(w, dim, size, title, std::move(onClose));
     dim.SetActive(false);
     return dim;
 }

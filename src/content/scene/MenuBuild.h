@@ -24,6 +24,9 @@ engine::SceneObject& TitleRibbon(engine::World& w, engine::SceneObject& panel, e
 // pops open, with a title ribbon and a close button "Window/Button_Close".
 engine::SceneObject& TitledWindow(engine::World& w, engine::SceneObject* parent, std::string name, engine::Vec2 size,
                                   const std::string& title, std::function<void()> onClose);
+// The "Window" panel of a TitledWindow put into a dimmer made before (ui::Dimmer).
+engine::SceneObject& TitledPanel(engine::World& w, engine::SceneObject& dimmer, engine::Vec2 size,
+                                 const std::string& title, std::function<void()> onClose);
 
 // A round picture button with a caption under it.
 engine::UIButton& IconButton(engine::World& w, engine::SceneObject* parent, std::string name, engine::Vec2 at,

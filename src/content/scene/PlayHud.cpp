@@ -122,10 +122,16 @@ void UnlockButtons(World& w, SceneObject& hud, startup::SdkUI* sdk) {
     }
 }
 
+// The root of a window built when first opened (GameUI::DeferWindow): its hidden dimmer.
+void DeferredWindow(World& w, SceneObject& hud, playui::GameUI* g, const char* name,
+                    std::function<void(SceneObject& root)> build) {
+    ui::Dimmer(w, &hud, name).SetActive(false);
+    g->DeferWindow(name, std::move(build));
+}
+
 // The options and background windows open as the menu's do, ribbon and close button alike.
-void OptionWindow(World& w, SceneObject& hud, playui::GameUI* g) {
-    SceneObject& win = menuui::TitledWindow(w, &hud, "Win_Option", {860, 900}, L("Option_Title"), [g] { g->CloseOptionWin(); });
-    SceneObject& panel = win.Require("Window");
+void OptionWindow(World& w, SceneObject& root, playui::GameUI* g) {
+    SceneObject& panel = menuui::TitledPanel(w, root, {860, 900}, L("Option_Title"), [g] { g->CloseOptionWin(); });
     // The same switches as the menu's options.
     menuui::SwitchRow(w, panel, "Music", L("Option_Music"), 190, [g] { g->MusicClose(); }, [g] { g->MusicOpen(); });
     menuui::SwitchRow(w, panel, "Sound", L("Option_Sound"), 40, [g] { g->SoundClose(); }, [g] { g->SoundOpen(); });
@@ -133,15 +139,17 @@ void OptionWindow(World& w, SceneObject& hud, playui::GameUI* g) {
     ui::Button(w, &panel, "Button_SetBG", {.position = {0, -300}, .size = {460, 130}}, L("Option_Background"),
                [g] { g->OpenSetBGWin(); }, "Texture/UI/Button-Blue");
     TipMark(w, &panel, {215, -255});  // on the corner of the background button
-
-    // The swatches are filled in with the play scene's background (FillBackgroundWindow).
-    menuui::TitledWindow(w, &hud, "Win_SetBG", {960, 1380}, L("Option_Background"), [g] { g->CloseSetBGWin(); });
 }
 
-void SuccessWindow(World& w, SceneObject& hud, playui::GameUI* g) {
+// Its swatches choose the picture of the play scene's `background`.
+void BackgroundWindow(World& w, SceneObject& root, playui::GameUI* g, SceneObject& background) {
+    menuui::TitledPanel(w, root, {960, 1380}, L("Option_Background"), [g] { g->CloseSetBGWin(); });
+    menuui::FillBackgroundWindow(w, root, background);
+}
+
+void SuccessWindow(World& w, SceneObject& root, playui::GameUI* g) {
     const engine::Vec2 size{860, 900};
-    SceneObject& success = ui::Window(w, &hud, "Win_Success", size);
-    SceneObject& panel = success.Require("Window");
+    SceneObject& panel = ui::WindowPanel(w, root, size);
     menuui::TitleRibbon(w, panel, size, L("Win_Title"));
     ui::Image(w, &panel, "Picture", {.position = {0, 60}, .size = {360, 360}}, "");
     ui::Text(w, &panel, "NextLevel", {.position = {0, -190}, .size = {760, 80}}, "", 48, kInk);
@@ -153,15 +161,13 @@ void SuccessWindow(World& w, SceneObject& hud, playui::GameUI* g) {
     engine::AnimationState open{.name = "Open", .length = 1.2f};
     for (float t : {0.25f, 0.6f, 0.95f}) open.events.push_back({t, "CreateFireWork"});
     panel.AddComponent<engine::Animator>().AddState(std::move(open));
-    success.SetActive(false);
 }
 
 // The lose title is underlined by a rule that grows out from a dot in its middle;
 // a sad face bobs over the message, which rises into place.
-void LoseWindow(World& w, SceneObject& hud, playui::GameUI* g, startup::SdkUI* sdk) {
+void LoseWindow(World& w, SceneObject& root, playui::GameUI* g, startup::SdkUI* sdk) {
     const engine::Vec2 size{860, 960};
-    SceneObject& lose = ui::Window(w, &hud, "Win_Lose", size);
-    SceneObject& panel = lose.Require("Window");
+    SceneObject& panel = ui::WindowPanel(w, root, size);
     SceneObject& title = menuui::TitleRibbon(w, panel, size, L("Lose_Title"));
     SceneObject& line = ui::Image(w, &title, "Line", {.position = {0, -100}, .size = {520, 8}}, "", kRule).Object();
     OneShot(line, "Grow", 0.45f, [](SceneObject& o, float k) {
@@ -192,7 +198,6 @@ void LoseWindow(World& w, SceneObject& hud, playui::GameUI* g, startup::SdkUI* s
         .raycastTarget = false;
     ui::Button(w, &panel, "Button_Restart", {.position = {0, -345}, .size = {460, 130}}, L("Button_Restart"),
                [g] { g->ButtonRestart(); }, "Texture/UI/Button-Blue");
-    lose.SetActive(false);
 }
 
 void DestroyPlaneTip(World& w, SceneObject& hud) {
@@ -218,7 +223,7 @@ void FrameRate(World& w, SceneObject& canvas) {
 }
 }  // namespace
 
-playui::GameUI& BuildPlayHud(World& w, SceneObject& canvas, SceneObject& advert) {
+playui::GameUI& BuildPlayHud(World& w, SceneObject& canvas, SceneObject& advert, SceneObject& background) {
     SceneObject& hud = ui::Node(w, &canvas, "GameUI", ui::kFill);
     auto& gameUI = hud.AddComponent<playui::GameUI>();
     gameUI.ADSdkUI = advert.Ref();
@@ -230,9 +235,12 @@ playui::GameUI& BuildPlayHud(World& w, SceneObject& canvas, SceneObject& advert)
     ItemRow(w, hud, g);
     UnlockButtons(w, hud, sdk);
     DestroyPlaneTip(w, hud);
-    OptionWindow(w, hud, g);
-    SuccessWindow(w, hud, g);
-    LoseWindow(w, hud, g, sdk);
+    DeferredWindow(w, hud, g, "Win_Option", [&w, g](SceneObject& root) { OptionWindow(w, root, g); });
+    DeferredWindow(w, hud, g, "Win_SetBG", [&w, g, backdrop = background.Ref()](SceneObject& root) {
+        if (SceneObject* b = backdrop.Get()) BackgroundWindow(w, root, g, *b);
+    });
+    DeferredWindow(w, hud, g, "Win_Success", [&w, g](SceneObject& root) { SuccessWindow(w, root, g); });
+    DeferredWindow(w, hud, g, "Win_Lose", [&w, g, sdk](SceneObject& root) { LoseWindow(w, root, g, sdk); });
     FrameRate(w, canvas);
     return gameUI;
 }

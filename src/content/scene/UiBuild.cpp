@@ -44,10 +44,19 @@ engine::UIButton& Button(engine::World& w, SceneObject* parent, std::string name
     return button;
 }
 
-SceneObject& Window(engine::World& w, SceneObject* parent, std::string name, engine::Vec2 size) {
-    SceneObject& dim = Image(w, parent, std::move(name), kFill, "", {0, 0, 0, 0.55f}).Object();
-    SceneObject& panel = Image(w, &dim, "Window", {.size = size}, "Texture/UI/Window").Object();
+SceneObject& Dimmer(engine::World& w, SceneObject* parent, std::string name) {
+    return Image(w, parent, std::move(name), kFill, "", {0, 0, 0, 0.55f}).Object();
+}
+
+SceneObject& WindowPanel(engine::World& w, SceneObject& dimmer, engine::Vec2 size) {
+    SceneObject& panel = Image(w, &dimmer, "Window", {.size = size}, "Texture/UI/Window").Object();
     panel.AddComponent<engine::WindowOpenAnimation>();
+    return panel;
+}
+
+SceneObject& Window(engine::World& w, SceneObject* parent, std::string name, engine::Vec2 size) {
+    SceneObject& dim = Dimmer(w, parent, std::move(name));
+    WindowPanel(w, dim, size);
     return dim;
 }
 

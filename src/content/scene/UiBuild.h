@@ -27,5 +27,8 @@ engine::UIButton& Button(engine::World& w, engine::SceneObject* parent, std::str
                          std::string label, std::function<void()> onClick, std::string sprite = "Texture/UI/Button");
 // A full-screen dimmer that swallows taps, with a centred "Window" panel that pops open.
 engine::SceneObject& Window(engine::World& w, engine::SceneObject* parent, std::string name, engine::Vec2 size);
+// A window's two halves, for a window whose panel is put into its dimmer later.
+engine::SceneObject& Dimmer(engine::World& w, engine::SceneObject* parent, std::string name);
+engine::SceneObject& WindowPanel(engine::World& w, engine::SceneObject& dimmer, engine::Vec2 size);
 
 }  // namespace content::ui

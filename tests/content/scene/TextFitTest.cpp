@@ -14,6 +14,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/Utf8.h"
 #include "menu/MenuHarness.h"
+#include "playui/GameUI.h"
 #include "state/GetCurrTime.h"
 #include "support/ShippedLocale.h"
 
@@ -112,6 +113,9 @@ TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
         run.Do("wait 1\npress Top_ButtonGroup/Button_Option\nwait 1\npress Win_Option/Window/Button_SetBG\nwait 1");
         run.Do("press Win_SetBG/Window/Button_Close\npress Win_Option/Window/Button_Close\nwait 1");
         run.Do("press Bottom_ButtonGroup/Item_ClearOutPoint\nwait 1\npress Bottom_ButtonGroup/Item_DestroyPlane\nwait 1");
+        // The result windows, built as they open, with the texts they are built with.
+        auto& ui = *run.World().FindComponent<playui::GameUI>();
+        for (const char* window : {"Win_Success/Window", "Win_Lose/Window"}) ASSERT_NE(ui.Find(window), nullptr) << window;
         engine::sdl::Font font(engine::sdl::FontSettings::FromEnvironment());
         SceneObject& canvas = *run.World().Find("Canvas");
         for (const std::string& found : BadlySet(font, canvas)) ADD_FAILURE() << locale << ": " << found;
