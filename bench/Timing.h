@@ -40,6 +40,11 @@ public:
         return seconds;
     }
     size_t Frames() const { return wall.size(); }
+    // Leaves out the frame timed last: one that did not show what the benchmark times.
+    void Forget() {
+        wall.pop_back();
+        cpu.pop_back();
+    }
     void Report(benchmark::State& state) const {
         state.counters["p50_ms"] = Percentile(wall, 0.5);
         state.counters["p90_ms"] = Percentile(wall, 0.9);
