@@ -130,9 +130,12 @@ void GameUI::OnStart() {
         Global().CheckGetTipEvent.Subscribe(WeakSelf<GameUI>(), &GameUI::CheckGetTipMark);
         playing = true;
         ShowLevel();
-        CheckSwitch();
         CheckItemNum();
         CheckGetTipMark();
+        // A window looked into before the first frame (by a script) was built before
+        // the record was shown.
+        for (const char* window : {"Win_Option", "Win_Success"})
+            if (IsBuilt(window)) ShowBuiltWindow(window);
     }
     if (Global().isRestart) {
         Global().isRestart = false;

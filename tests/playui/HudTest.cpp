@@ -483,3 +483,16 @@ TEST(Hud, TheSuccessWindowBuiltAtTheWinNamesTheLevelAfterTheOneWon) {
               engine::Localization::WithNumber(engine::Localization::Get("UILocalization", "Win_NextLevel"), "8"));
     EXPECT_EQ(ui.Find("Win_Success/Window/Picture")->GetComponent<engine::UIImage>()->sprite, "Texture/UI/Collect/7");
 }
+
+TEST(Hud, AWindowLookedIntoBeforeTheFirstFrameShowsTheRecordOnceItStarts) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder), 4);
+    engine::Preferences::SetFloat("Music", 0);
+    run.World().LoadSceneNow("GameScene");  // built, no frame yet
+    auto& ui = *run.World().FindComponent<playui::GameUI>();
+    ASSERT_NE(ui.Find("Win_Success/Window/NextLevel"), nullptr);
+    run.Do("press Win_Option/Window/Music/Button_On");  // hidden: not pressed, one frame runs
+    EXPECT_EQ(run.State()["hud"]["switches"], (json{{"Music", "off"}, {"Sound", "on"}, {"Shake", "on"}}));
+    EXPECT_EQ(ui.Find("Win_Success/Window/NextLevel")->GetComponent<engine::UIText>()->text,
+              engine::Localization::WithNumber(engine::Localization::Get("UILocalization", "Win_NextLevel"), "5"));
+}
