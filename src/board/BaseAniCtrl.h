@@ -4,7 +4,7 @@
 namespace board {
 
 // The plane body's look: a brightness fade-in and the dissolve, stepped per frame.
-class BaseAniCtrl : public engine::Component {
+class BaseAniCtrl final : public engine::Component {
 public:
     float brightness = 1.33f;
     float fadeAniSpeed = 0.025f;

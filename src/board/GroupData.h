@@ -6,7 +6,7 @@
 namespace board {
 
 // One layer of the level: its planes that still hold a screw, and its colour.
-class GroupData : public engine::Component {
+class GroupData final : public engine::Component {
 public:
     std::vector<engine::ObjRef> planeList;
     int32_t colorID = 0;
