@@ -220,9 +220,11 @@ void PhysicsWorld::Queue(T& part) {
 
 template <class T, class Check, class Apply>
 void PhysicsWorld::SyncParts(Parts<T>& parts, bool everyPart, Check upToDate, Apply apply) {
+    const bool whole = everyPart || parts.lookedAt != syncKey;
+    if (!whole && parts.queued.empty()) return;
     std::swap(parts.walking, parts.queued);
     for (T* p : parts.walking) p->part.queued = false;
-    if (everyPart || parts.lookedAt != syncKey) {
+    if (whole) {
         // A key moved by this walk (a body made) leaves parts looked at under the old
         // key: the next sync looks at all of them again.
         parts.lookedAt = syncKey;

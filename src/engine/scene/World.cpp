@@ -286,31 +286,38 @@ template <class T, class Takes, class Visit>
 void World::Walk(FrameWalk& walk, const std::vector<T*>& list, Takes takes, Visit visit) {
     // Parts added during the walk wait for the next one.
     const size_t count = list.size();
-    const bool reuse = walk.valid && Unchanged(walk);
-    std::swap(walk.last, walk.taken);
-    walk.taken.clear();
-    walk.hierarchyAt = hierarchyVersion;
-    walk.changesAt = walkChanges;
-    auto visitIfTaking = [&](size_t i) {
-        T& part = *list[i];
-        if (!takes(part)) return;
-        visit(part);
-        // An animation that has ended takes no part in the next walk.
-        if (takes(part)) walk.taken.push_back(uint32_t(i));
-    };
+    std::vector<uint32_t>& taken = walk.taken;
     size_t from = 0;
-    if (reuse) {
-        size_t k = 0;
-        while (k < walk.last.size() && Unchanged(walk)) visitIfTaking(walk.last[k++]);
+    if (walk.valid && Unchanged(walk)) {
+        // The list is kept in place, less the parts that stopped taking part (an
+        // animation that has ended).
+        size_t kept = 0, k = 0;
+        uint32_t visited = 0;
+        for (; k < taken.size() && Unchanged(walk); ++k) {
+            visited = taken[k];
+            T& part = *list[visited];
+            if (!takes(part)) continue;
+            visit(part);
+            if (takes(part)) taken[kept++] = visited;
+        }
         if (Unchanged(walk)) {
-            walk.valid = true;
+            taken.resize(kept);
             return;
         }
         // A visit changed what takes part: the rest is walked whole, as it stands now.
-        from = walk.last[k - 1] + 1;
+        from = visited + 1;
     }
-    for (size_t i = from; i < count; ++i) visitIfTaking(i);
-    walk.valid = Unchanged(walk);
+    taken.clear();
+    walk.hierarchyAt = hierarchyVersion;
+    walk.changesAt = walkChanges;
+    for (size_t i = from; i < count; ++i) {
+        T& part = *list[i];
+        if (!takes(part)) continue;
+        visit(part);
+        if (takes(part)) taken.push_back(uint32_t(i));
+    }
+    // Only a whole walk with nothing changed during it holds every part taking part.
+    walk.valid = from == 0 && Unchanged(walk);
 }
 
 // IsActiveAndEnabled, with the object's part of the answer kept while the hierarchy stands.

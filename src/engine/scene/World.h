@@ -125,7 +125,6 @@ private:
     // that do nothing.
     struct FrameWalk {
         std::vector<uint32_t> taken;  // indices into the walked list, in its order
-        std::vector<uint32_t> last;   // the previous walk's, kept to spare the allocation
         uint64_t hierarchyAt = 0;
         uint64_t changesAt = 0;
         bool valid = false;  // nothing changed while it was taken
