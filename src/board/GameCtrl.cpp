@@ -124,7 +124,7 @@ void GameCtrl::ClickScrew() {
     if (hitObject->Tag() != "Screw") return;
     auto* screw = hitObject->GetComponent<ScrewData>();
     if (!screw) return;
-    if (!screw->CanMove()) return Wiggle(*hitObject);
+    if (!screw->CanMoveOnSecondLook()) return Wiggle(*hitObject);
     if (screw->iceTime > 0) {
         // Ice thaws as other screws are taken; when none is left to take, the
         // tapped screw thaws by itself, or the level could never end.

@@ -1,5 +1,7 @@
 #include "board/ScrewData.h"
 
+#include <algorithm>
+
 #include "board/BoxData.h"
 #include "board/GameCtrl.h"
 #include "board/PlaneData.h"
@@ -20,6 +22,9 @@ void SetOrder(SceneObject* o, int order) {
     if (auto* p = o->GetComponent<engine::ParticleSystem>()) p->sortingOrder = order;
 }
 
+// A plate's base on a layer above `layer` (a smaller number is higher on the board).
+bool CoversLayer(const SceneObject* o, int layer) { return o && o->Layer() < layer && NameHas(o, "Base"); }
+
 int OrderOf(const SceneObject* o) {
     auto* s = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
     return s ? s->sortingOrder : 0;
@@ -36,6 +41,10 @@ void ScrewData::RefreshContactSample() {
     const uint64_t dispatch = GetWorld().Physics().DispatchNumber();
     if (dispatch == sampledInDispatch) return;
     sampledInDispatch = dispatch;
+    TakeContactSample();
+}
+
+void ScrewData::TakeContactSample() {
     allColliderObj.clear();
     const engine::Vec3 p = Object().Position();
     const auto overlapping = GetWorld().Physics().OverlapCircle(p.XY(), kSampleRadius);
@@ -43,17 +52,28 @@ void ScrewData::RefreshContactSample() {
     for (auto* c : overlapping) allColliderObj.push_back(c->Object().Ref());
 }
 
-bool ScrewData::CanMove() const {
+std::optional<int> ScrewData::PlateLayer() const {
     SceneObject* parent = Object().Parent();
-    if (!NameHas(parent, "Plane")) return true;
+    if (!NameHas(parent, "Plane")) return std::nullopt;
     SceneObject* base = parent->Find("Base");
-    if (!base) return true;
-    const int ownLayer = base->Layer();
-    for (auto& ref : allColliderObj) {
-        SceneObject* o = ref.Get();
-        if (o && o->Layer() < ownLayer && NameHas(o, "Base")) return false;
-    }
-    return true;
+    if (!base) return std::nullopt;
+    return base->Layer();
+}
+
+bool ScrewData::CanMove() const {
+    const auto layer = PlateLayer();
+    return !layer || std::none_of(allColliderObj.begin(), allColliderObj.end(),
+                                  [&](const engine::ObjRef& o) { return CoversLayer(o.Get(), *layer); });
+}
+
+// The sample's ring is wider than the screw's own circle, whose contacts alone
+// renew it: a plate that swings out of the ring without ever touching the circle
+// leaves the screw covered by nothing for good. A tap the kept sample refuses
+// therefore looks again, which costs a query only on refused taps.
+bool ScrewData::CanMoveOnSecondLook() {
+    if (CanMove()) return true;
+    TakeContactSample();
+    return CanMove();
 }
 
 // ---- the journey ---------------------------------------------------------------

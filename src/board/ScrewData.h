@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "board/ColorState.h"
@@ -32,6 +33,9 @@ public:
     void MoveOver();
     void ChangeScrewOrder(int order);
     bool CanMove() const;
+    // CanMove, looking again at what overlaps the screw now when the kept sample
+    // says it is covered: the look a tap takes, kept as the new sample.
+    bool CanMoveOnSecondLook();
     void BeIceScrew();
     void MinusIceTime();
     bool IsIce() const { return iceTime > 0; }
@@ -46,6 +50,8 @@ private:
     void PrepareMove(engine::SceneObject& target);
     void MoveAction();
     void RefreshContactSample();
+    void TakeContactSample();
+    std::optional<int> PlateLayer() const;  // the collision layer of its plate's base; none off a plate
     void SetHinge(bool on);
     void CheckGameLose();
     engine::SceneObject* FrontTarget();  // drops targets that no longer exist

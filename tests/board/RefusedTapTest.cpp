@@ -46,3 +46,14 @@ TEST(RefusedTap, TheMeantScrewWigglesAndTheBoardStaysAsItWas) {
         EXPECT_EQ(after["outPoints"], before["outPoints"]) << c.tap;
     }
 }
+
+// A plate that swings out of the ring a screw samples, without its circle ever
+// ending a contact, left the screw refusing taps with nothing over it.
+TEST(RefusedTap, AScrewUncoveredByASwingingPlateTakesTheTap) {
+    BoardRun run(std::string(SCREW_TEST_DIR) + "/../data/levels/5.json", 5, 3);
+    run.Do("tap 12\nframes 40\ntap 11\nframes 40\ntap 9\nframes 40\ntap 13\nframes 40\ntap 1\nframes 155");
+    const json uncovered = run.State()["screws"][17];
+    ASSERT_EQ(uncovered["where"], "plane");
+    run.Do("tap 17\nframes 60");
+    EXPECT_NE(run.State()["screws"][17]["where"], "plane") << "the uncovered screw leaves its plate";
+}
