@@ -47,6 +47,8 @@ std::string FirstScene(const Arguments& args) {
     return args.level || !args.levelFile.empty() || args.headless ? "GameScene" : "StartScene";
 }
 
+bool PlaysOutsideTheRecord(const Arguments& args) { return args.headless || args.level || !args.levelFile.empty(); }
+
 std::string Usage() {
     return "usage: screwpuzzle [--level N] [--level-file PATH] [--data-dir DIR] [--seed S] [--state-file FILE]\n"
            "                   [--verbose] [--scene StartScene|GameScene|MainScene]\n"
@@ -55,8 +57,10 @@ std::string Usage() {
            "The window game starts with the start-up scene, or with the level when one is named.\n"
            "The data folder can also be set with SCREWPUZZLE_DATA_DIR. The window game logs to\n"
            "screwpuzzle.log there and shows only warnings on the terminal, all lines with --verbose.\n"
-           "A chosen level never lowers the saved one. The game's own data (levels, strings) is\n"
-           "found by itself; SCREWPUZZLE_RESOURCES may name its folder, or an APK whose assets hold it.\n";
+           "A chosen level or scripted play reads the player's record but saves nothing in it;\n"
+           "a folder named by --data-dir or SCREWPUZZLE_DATA_DIR keeps what it plays. The game's\n"
+           "own data (levels, strings) is found by itself; SCREWPUZZLE_RESOURCES may name its\n"
+           "folder, or an APK whose assets hold it.\n";
 }
 
 }  // namespace app

@@ -25,6 +25,8 @@ struct Arguments {
 // The scene a run starts in: the one named with --scene; else the play scene
 // when a level is asked for or the run is headless; else the start-up scene.
 std::string FirstScene(const Arguments& args);
+// Whether the run is a tester's: a chosen level, a level file or scripted play.
+bool PlaysOutsideTheRecord(const Arguments& args);
 
 class UsageError : public std::runtime_error {
 public:

@@ -1,4 +1,5 @@
 // screwpuzzle: the game in a window, or `screwpuzzle play --headless …` for scripted play.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "content/play/ScriptedPlay.h"
+#include "engine/io/PersistentData.h"
 #include "engine/net/PlatformWebRequests.h"
 #include "engine/platform/PlatformServices.h"
 
@@ -43,6 +45,11 @@ int main(int argc, char** argv) {
         std::cout << app::Usage();
         return 0;
     }
+    // The player's record is the player's: a tester's run on a chosen level or a
+    // script reads it but changes nothing in it, unless it names a folder of its own.
+    if (app::PlaysOutsideTheRecord(args) && args.dataDir.empty() && !std::getenv("SCREWPUZZLE_DATA_DIR"))
+        engine::PersistentData::ReadOnly("a chosen level or scripted play saves nothing in the player's own folder "
+                                         "(--data-dir names one that keeps what it plays)");
     if (args.play && args.headless) return RunPlay(args);
     return RunWindowGame(args);
 }

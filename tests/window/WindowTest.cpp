@@ -178,3 +178,30 @@ TEST(Window, AScriptedScreenshotShowsThePictureOfTheRunsLevel) {
     EXPECT_GT(one.DifferenceAround(two, 492, 40, 20), 3.0) << "the same picture for two different levels";
     fs::remove_all(folder);
 }
+
+// A tester's run on a chosen level, with no folder of its own, plays on the player's
+// record without changing it: winning level 1 there leaves the saved level as it was.
+TEST(Window, ATestersRunLeavesThePlayersRecordAsItWas) {
+    const fs::path home = fs::temp_directory_path() / ("screwpuzzle-tester-" + std::to_string(getpid()));
+    const fs::path own = home / "screwpuzzle";
+    fs::remove_all(home);
+    fs::create_directories(own);
+    const std::string game = "env -u SCREWPUZZLE_DATA_DIR XDG_DATA_HOME=" + home.string() +
+                             " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(SCREW_GAME) +
+                             " play --headless --seed 1 --script - ";
+    const std::string win = std::string(SCREW_BINARY_DIR) + "/../data/levels/solutions/1.txt";
+    Shell(game + "--data-dir " + own.string() + " < /dev/null >/dev/null 2>&1");  // the player's first record
+    const auto record = [&] {
+        std::ifstream in(own / "GameData");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string before = record();
+    ASSERT_NE(before.find("\"nowLevel\":1"), std::string::npos) << before;
+
+    const std::string shown = Shell("(cat " + win + "; echo state) | " + game + "--level 1 2>&1");
+    EXPECT_NE(shown.find("\"won\":true"), std::string::npos) << "the script wins level 1";
+    EXPECT_NE(shown.find("saves nothing"), std::string::npos) << shown;
+    EXPECT_EQ(record(), before);
+    EXPECT_FALSE(fs::exists(own / "Preferences"));
+    fs::remove_all(home);
+}

@@ -50,6 +50,7 @@ struct FolderState {
     bool created = false;
     FolderLock lock;
     std::string refusal;             // why this process saves nothing, if it does not
+    std::string readOnly;            // why this run was told to save nothing, if it was
     std::set<std::string> failing;   // files whose last write failed
 };
 
@@ -150,7 +151,12 @@ const fs::path& PersistentData::Get() {
             Log::Warn(fmt::format("PersistentData: cannot create folder \"{}\": {}", s.folder->string(),
                                    error.message()));
         s.created = true;
-        if (auto refused = s.lock.Take(*s.folder); !refused.empty()) {
+        if (!s.readOnly.empty()) {
+            // Not even the lock: the player's own game may run beside this one.
+            s.refusal = s.readOnly;
+            Log::Write(fmt::format("PersistentData: this run reads \"{}\" but saves nothing: {}", s.folder->string(),
+                                   s.readOnly));
+        } else if (auto refused = s.lock.Take(*s.folder); !refused.empty()) {
             s.refusal = refused.starts_with("it is in use")
                             ? "another running game holds the data folder"
                             : fmt::format("the data folder cannot be locked ({})", refused);
@@ -170,6 +176,15 @@ void PersistentData::Set(fs::path folder) {
     s.created = false;
     s.lock.Release();
     s.refusal.clear();
+    s.readOnly.clear();
+    s.failing.clear();
+}
+
+void PersistentData::ReadOnly(std::string reason) {
+    auto& s = State();
+    s.readOnly = std::move(reason);
+    s.created = false;
+    s.lock.Release();
     s.failing.clear();
 }
 

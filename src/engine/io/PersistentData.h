@@ -25,6 +25,10 @@ public:
     // called it is DefaultFolder().
     static const std::filesystem::path& Get();
     static void Set(std::filesystem::path folder);
+    // This run reads the folder in use but writes nothing there, and leaves its
+    // lock to others, for `reason` (said in the log and by every refused write);
+    // until Set names another folder.
+    static void ReadOnly(std::string reason);
     // The installed storage's folder. A build that installed none (a tool, a
     // test) gets "screwpuzzle-unkept" in the temporary folder, said in the log,
     // so that it never touches a player's files.
