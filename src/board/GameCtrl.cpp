@@ -176,7 +176,7 @@ bool GameCtrl::WouldAcceptTap(SceneObject& s) const {
     auto* screw = s.GetComponent<ScrewData>();
     auto* shape = s.GetComponent<engine::CircleCollider2D>();
     if (!screw || !shape || !shape->Enabled() || isChoosePlane) return false;
-    if (!NameHas(s.Parent(), "Plane") || !screw->CanMove() || screw->iceTime > 0) return false;
+    if (!NameHas(s.Parent(), "Plane") || !screw->UncoveredNow() || screw->iceTime > 0) return false;
     if (isGuideLevel) {
         const auto at = size_t(guideClickNum);
         if (at >= screwList.size() || screwList[at].Get() != &s) return false;

@@ -76,6 +76,14 @@ bool ScrewData::CanMoveOnSecondLook() {
     return CanMove();
 }
 
+bool ScrewData::UncoveredNow() const {
+    if (CanMove()) return true;
+    const int layer = *PlateLayer();
+    const auto overlapping = GetWorld().Physics().OverlapCircle(Object().Position().XY(), kSampleRadius);
+    return std::none_of(overlapping.begin(), overlapping.end(),
+                        [&](const engine::Collider2D* c) { return CoversLayer(&c->Object(), layer); });
+}
+
 // ---- the journey ---------------------------------------------------------------
 
 SceneObject* ScrewData::FrontTarget() {

@@ -36,6 +36,8 @@ public:
     // CanMove, looking again at what overlaps the screw now when the kept sample
     // says it is covered: the look a tap takes, kept as the new sample.
     bool CanMoveOnSecondLook();
+    // The same look without keeping it, for those who only ask.
+    bool UncoveredNow() const;
     void BeIceScrew();
     void MinusIceTime();
     bool IsIce() const { return iceTime > 0; }

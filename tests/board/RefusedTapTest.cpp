@@ -54,6 +54,7 @@ TEST(RefusedTap, AScrewUncoveredByASwingingPlateTakesTheTap) {
     run.Do("tap 12\nframes 40\ntap 11\nframes 40\ntap 9\nframes 40\ntap 13\nframes 40\ntap 1\nframes 155");
     const json uncovered = run.State()["screws"][17];
     ASSERT_EQ(uncovered["where"], "plane");
+    EXPECT_TRUE(uncovered["free"]) << "the state line tells it as a tap finds it";
     run.Do("tap 17\nframes 60");
     EXPECT_NE(run.State()["screws"][17]["where"], "plane") << "the uncovered screw leaves its plate";
 }

@@ -167,7 +167,7 @@ std::vector<Choice> LiveBoard::Choices() const {
         if (!s || !OnPlane(*s)) continue;
         auto& data = *s->GetComponent<board::ScrewData>();
         const bool wouldTake = ctrl.WouldAcceptTap(*s);
-        const bool icedButFree = !wouldTake && data.iceTime > 0 && data.CanMove() && !ctrl.isGuideLevel;
+        const bool icedButFree = !wouldTake && data.iceTime > 0 && data.UncoveredNow() && !ctrl.isGuideLevel;
         if (!wouldTake && !icedButFree) continue;
         Choice c;
         c.id = int(id);
