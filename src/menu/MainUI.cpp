@@ -238,6 +238,7 @@ void MainUI::CheckLoceSkin() {
 engine::Task MainUI::InitCollect() {
     const int32_t nowLevel = Global().nowLevel, maxLevel = Global().maxLevel;
     SetText(Win("Win_Collect/Window/Rate/RateNum"), std::to_string(nowLevel) + "/" + std::to_string(maxLevel));
+    auto* list = Win(kContent).GetComponent<engine::UIScrollContent>();
     for (int32_t n = 1; n <= maxLevel; ++n) {
         if (n > 1) co_await engine::NextFrame();
         SceneObject& entry = GetWorld().Instantiate("Prefab/Collect/Collect");
@@ -247,10 +248,12 @@ engine::Task MainUI::InitCollect() {
         SetSprite(Part(entry, "Image"), "Texture/UI/Collect/" + number);
         SetText(Part(entry, "ID"), "No." + number);
         if (n >= nowLevel) Part(entry, "Gray").SetActive(true);
+        // Placed at once: a list lays itself out only while it runs, before the entry
+        // of the frame is added, so an album open while it fills would show that entry
+        // where it was made; and a hidden album opens as the picture the menu composes
+        // of it while it waits.
+        if (list) list->Layout();
     }
-    // A hidden list is laid out only once it runs: placed now, the album opens as the
-    // picture the menu composes of it while it waits.
-    if (auto* list = Win(kContent).GetComponent<engine::UIScrollContent>()) list->Layout();
 }
 
 // ---- leaving the menu ----------------------------------------------------------

@@ -118,6 +118,26 @@ TEST(Collection, EntriesAreGreyedFromTheCurrentLevelOn) {
     }
 }
 
+// Opened while it fills, the album shows every entry in its row and column from
+// the frame it is added on.
+TEST(Collection, EntriesAddedWhileTheAlbumIsOpenAreInPlaceAtOnce) {
+    MenuRun run;
+    run.Do("frames 4");
+    run.Press("Bottom_ButtonGroup/Button_Collect");
+    const engine::SceneObject& content = run.Part("Win_Collect/Window/Scroll View/Viewport/Content");
+    const auto place = [&](size_t i) { return content.Children()[i]->GetComponent<engine::RectTransform>(); };
+    for (int frame = 0; frame < 8; ++frame) {
+        const size_t last = content.ChildCount() - 1;
+        ASSERT_GE(last, 3u);
+        const auto* above = place(last - 3);  // the same column, a row up
+        const auto* entry = place(last);
+        EXPECT_EQ(entry->anchorMin.x, above->anchorMin.x) << "entry " << last + 1;
+        EXPECT_GT(above->anchoredPosition.y, entry->anchoredPosition.y) << "entry " << last + 1;
+        EXPECT_EQ(entry->anchoredPosition.y, place(last - last % 3)->anchoredPosition.y) << "entry " << last + 1;
+        run.Do("frames 1");
+    }
+}
+
 TEST(Collection, OneEntryAFrameFromTheStartFrameOn) {
     MenuRun run;  // the start frame has run: entry 1 exists
     EXPECT_EQ(run.State()["collection"]["entries"], 1);
