@@ -214,31 +214,32 @@ std::function<engine::Image()> ArtLibrary::Job(const std::string& path) const {
 }
 
 std::shared_ptr<const engine::Image> ArtLibrary::Sprite(const std::string& path) {
+    if (making && making->path == path) KeepMade();
     if (auto cached = cache.find(path); cached != cache.end()) return cached->second;
-    std::shared_ptr<const engine::Image> image;
-    if (making && making->path == path) {
-        image = std::make_shared<const engine::Image>(making->image.get());
-        making.reset();
-    } else if (auto job = Job(path)) {
-        image = std::make_shared<const engine::Image>(job());
-    } else {
-        return nullptr;
-    }
+    auto job = Job(path);
+    if (!job) return nullptr;
+    auto image = std::make_shared<const engine::Image>(job());
     cache.emplace(path, image);
     return image;
 }
 
 bool ArtLibrary::Prepare(const std::string& path) {
-    if (cache.contains(path)) return true;
     if (making) {
-        const bool done = making->image.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
         // One picture at a time: the others wait for a later frame.
-        return done && making->path == path;
+        if (making->image.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
+        // Kept whether or not it is still asked for, so that the next can begin.
+        KeepMade();
     }
+    if (cache.contains(path)) return true;
     auto job = Job(path);
     if (!job) return true;  // unknown: Sprite answers at once
     making.emplace(Making{path, std::async(kWorker, std::move(job))});
     return false;
+}
+
+void ArtLibrary::KeepMade() {
+    cache.emplace(making->path, std::make_shared<const engine::Image>(making->image.get()));
+    making.reset();
 }
 
 int ArtLibrary::SliceBorder(const std::string& path) {

@@ -60,6 +60,8 @@ private:
     // The painting of the picture at `path`, with all it reads from outside (the
     // level) fetched now; null for an unknown path.
     std::function<engine::Image()> Job(const std::string& path) const;
+    // Takes the picture being made into the cache, waiting for it if need be.
+    void KeepMade();
 
     LevelSource levels;
     std::unordered_map<std::string, std::shared_ptr<const engine::Image>> cache;

@@ -300,17 +300,29 @@ TEST(LevelPicture, LibraryMakesPicturesAheadOnAWorkerOneAtATime) {
         return OnePlaneLevel();
     });
     engine::SpriteSource& source = library;
+    const auto untilMade = [&](const std::string& path) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!source.Prepare(path) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const std::vector<uint8_t> expected = GenerateLevelPicture(OnePlaneLevel()).rgba;
     EXPECT_FALSE(source.Prepare("Texture/UI/Collect/7")) << "begun, not made yet";
     EXPECT_FALSE(source.Prepare("Texture/UI/Collect/8")) << "waits for the picture being made";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!source.Prepare("Texture/UI/Collect/7") && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(source.Sprite("Texture/UI/Collect/7")->rgba, GenerateLevelPicture(OnePlaneLevel()).rgba);
-    EXPECT_TRUE(source.Prepare("Texture/UI/Collect/7")) << "kept";
-    // A picture asked for while it is being made is waited for.
+    untilMade("Texture/UI/Collect/7");
+    EXPECT_EQ(source.Sprite("Texture/UI/Collect/7")->rgba, expected);
+    // A picture begun but no longer asked for (its element gone) does not hold up the next.
     EXPECT_FALSE(source.Prepare("Texture/UI/Collect/8"));
-    EXPECT_EQ(source.Sprite("Texture/UI/Collect/8")->rgba, GenerateLevelPicture(OnePlaneLevel()).rgba);
-    EXPECT_EQ(reads, (std::vector<std::pair<int, bool>>{{7, true}, {8, true}}));
+    untilMade("Texture/UI/Collect/9");
+    EXPECT_TRUE(source.Prepare("Texture/UI/Collect/9"));
+    // One asked for while it is being made is waited for.
+    EXPECT_FALSE(source.Prepare("Texture/UI/Collect/10"));
+    EXPECT_EQ(source.Sprite("Texture/UI/Collect/10")->rgba, expected);
+    for (const char* kept : {"Texture/UI/Collect/7", "Texture/UI/Collect/8", "Texture/UI/Collect/9"}) {
+        EXPECT_TRUE(source.Prepare(kept)) << kept;
+        EXPECT_EQ(source.Sprite(kept)->rgba, expected) << kept;
+    }
+    EXPECT_EQ(reads, (std::vector<std::pair<int, bool>>{{7, true}, {8, true}, {9, true}, {10, true}}))
+        << "each level read once, on the asking thread";
     EXPECT_TRUE(source.Prepare("Texture/UI/Nothing")) << "an unknown path is answered at once";
     EXPECT_FALSE(source.Sprite("Texture/UI/Nothing"));
     // A library that goes away while a picture is being made waits for it.
