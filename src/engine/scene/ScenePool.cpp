@@ -53,7 +53,9 @@ void ScenePool::Deallocate(void* block, std::size_t bytes) {
 void* ScenePool::Carve(std::size_t blockBytes) {
     if (unusedBytes < blockBytes) {
         // What is left of the slab before is too small for this class: new slab.
-        slabs.push_back(std::make_unique_for_overwrite<std::byte[]>(kSlabBytes));
+        // Left uninitialised, as make_unique_for_overwrite would, which the browser
+        // build's standard library lacks.
+        slabs.push_back(std::unique_ptr<std::byte[]>(new std::byte[kSlabBytes]));
         unused = slabs.back().get();
         unusedBytes = kSlabBytes;
     }
