@@ -44,10 +44,13 @@ void ScrewData::RefreshContactSample() {
     TakeContactSample();
 }
 
+std::vector<engine::Collider2D*> ScrewData::Overlapping() const {
+    return GetWorld().Physics().OverlapCircle(Object().Position().XY(), kSampleRadius);
+}
+
 void ScrewData::TakeContactSample() {
     allColliderObj.clear();
-    const engine::Vec3 p = Object().Position();
-    const auto overlapping = GetWorld().Physics().OverlapCircle(p.XY(), kSampleRadius);
+    const auto overlapping = Overlapping();
     allColliderObj.reserve(overlapping.size());
     for (auto* c : overlapping) allColliderObj.push_back(c->Object().Ref());
 }
@@ -79,7 +82,7 @@ bool ScrewData::CanMoveOnSecondLook() {
 bool ScrewData::UncoveredNow() const {
     if (CanMove()) return true;
     const int layer = *PlateLayer();
-    const auto overlapping = GetWorld().Physics().OverlapCircle(Object().Position().XY(), kSampleRadius);
+    const auto overlapping = Overlapping();
     return std::none_of(overlapping.begin(), overlapping.end(),
                         [&](const engine::Collider2D* c) { return CoversLayer(&c->Object(), layer); });
 }

@@ -5,6 +5,10 @@
 #include "board/ColorState.h"
 #include "engine/scene/SceneObject.h"
 
+namespace engine {
+class Collider2D;
+}
+
 namespace board {
 
 enum class MoveType : int32_t { Normal = 0, OutScrew = 1, BackUpScrew = 2 };
@@ -53,6 +57,7 @@ private:
     void MoveAction();
     void RefreshContactSample();
     void TakeContactSample();
+    std::vector<engine::Collider2D*> Overlapping() const;  // every shape within the sample's ring now
     std::optional<int> PlateLayer() const;  // the collision layer of its plate's base; none off a plate
     void SetHinge(bool on);
     void CheckGameLose();
