@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
     }
     // The player's record is the player's: a tester's run on a chosen level or a
     // script reads it but changes nothing in it, unless it names a folder of its own.
-    if (app::PlaysOutsideTheRecord(args) && args.dataDir.empty() && !std::getenv("SCREWPUZZLE_DATA_DIR"))
+    // An empty SCREWPUZZLE_DATA_DIR names no folder: the platform then uses the player's own.
+    const char* namedFolder = std::getenv("SCREWPUZZLE_DATA_DIR");
+    if (app::PlaysOutsideTheRecord(args) && args.dataDir.empty() && (!namedFolder || !*namedFolder))
         engine::PersistentData::ReadOnly("a chosen level or scripted play saves nothing in the player's own folder "
                                          "(--data-dir names one that keeps what it plays)");
     if (args.play && args.headless) return RunPlay(args);
