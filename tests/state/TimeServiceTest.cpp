@@ -69,6 +69,7 @@ protected:
     static void TearDownTestSuite() { certificateFolder.reset(); }
 
     TimeServiceTest() { Manager().LoginDateEvent.Subscribe<LoginCounter>(logins, &LoginCounter::OnLogin); }
+    ~TimeServiceTest() override { gate.Open(); }
 
     int StartTimeService() {
         timeserver::AddTimeRoute(server.Routes(), timeserver::TimeSource{kAnswerMs, 0});
@@ -98,6 +99,11 @@ protected:
     static inline timeserver::CertificateFiles certificates;
     statetest::ScopedEnv noUrlOverride{"SCREWPUZZLE_TIME_URL", std::nullopt};
     statetest::ScopedEnv noCaOverride{"SCREWPUZZLE_TIME_CA", std::nullopt};
+    // For a handler that holds its answer back. It outlives the server, whose
+    // stop waits for every handler: a handler woken by Open may take a while to
+    // leave the gate on a loaded machine, and one that reaches the gate only
+    // after the request gave up must still find it open.
+    Gate gate;
     timeserver::LoopbackServer server{certificates};
     std::shared_ptr<LoginCounter> logins = std::make_shared<LoginCounter>();
 };
@@ -267,7 +273,6 @@ TEST_F(TimeServiceTest, AnEndlessAnswerFailsAtTheSizeLimit) {
 // A server that takes the request and never answers: the failure comes at the
 // time-out, not later.
 TEST_F(TimeServiceTest, AServerThatNeverAnswersFailsAtTheTimeOut) {
-    Gate gate;
     server.Routes().Get("/GetCurrTime", [&](const httplib::Request&, httplib::Response& response) {
         gate.Wait(std::chrono::seconds(TimeRequest::kTimeoutSeconds * 2));  // well past the time-out
         response.set_content(R"({"time":1698850800000})", "application/json");
@@ -286,7 +291,6 @@ TEST_F(TimeServiceTest, AServerThatNeverAnswersFailsAtTheTimeOut) {
 }
 
 TEST_F(TimeServiceTest, ARequestRunsBesideTheCallerAndCanBeAbandoned) {
-    Gate gate;
     server.Routes().Get("/GetCurrTime", [&](const httplib::Request&, httplib::Response& response) {
         gate.Wait();
         response.set_content(R"({"time":1})", "application/json");
@@ -365,7 +369,6 @@ TEST_F(GetCurrTimeComponentTest, AFailureOpensTheWarningWindowOnTheScreensRoot) 
 }
 
 TEST_F(GetCurrTimeComponentTest, AnAnswerArrivingAfterTheScreenIsGoneIsNeverApplied) {
-    Gate gate;
     server.Routes().Get("/GetCurrTime", [&](const httplib::Request&, httplib::Response& response) {
         gate.Wait();
         response.set_content(R"({"time":1698850800000})", "application/json");

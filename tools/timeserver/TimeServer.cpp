@@ -74,7 +74,10 @@ int LoopbackServer::Start(int port) {
     else if (!server->bind_to_port("127.0.0.1", port))
         bound = -1;
     if (bound < 0) throw std::runtime_error(fmt::format("cannot listen on 127.0.0.1:{}", port));
-    thread = std::thread([this] { server->listen_after_bind(); });
+    thread = std::thread([this] {
+        server->listen_after_bind();
+        listenEnded.store(true);
+    });
     // The library offers no readiness wait; it reports running within moments.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!server->is_running()) {
@@ -86,8 +89,13 @@ int LoopbackServer::Start(int port) {
 }
 
 void LoopbackServer::Stop() {
+    if (!thread.joinable()) return;
+    // The library's stop does nothing before its thread has begun to serve, and that
+    // thread would then serve for ever: a start that gave up waiting for it would
+    // hang here.
+    while (!server->is_running() && !listenEnded.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server->stop();
-    if (thread.joinable()) thread.join();
+    thread.join();
 }
 
 }  // namespace timeserver
