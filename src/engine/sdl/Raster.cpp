@@ -330,32 +330,68 @@ inline uint32_t OverShade(uint32_t pixel, uint32_t shade) {
 }
 
 // Where a row of screen pixels samples a padded plane of w x h pixels (the border
-// included): positions in 16.16 fixed point, and the pixels whose four neighbours
-// all lie in it.
+// included): the pixels from..to whose four neighbours all lie in it and may not all
+// be clear, and the position of the first, in 16.16 fixed point, moving by du, dv a pixel.
 struct SampleLine {
     int32_t u = 0, v = 0, du = 0, dv = 0;
     int from = 0, to = 0;
 
-    SampleLine(float u0, float v0, float c, float s, int w, int h, int count) {
+    template <class Extent>
+    SampleLine(float u0, float v0, float c, float s, int w, int h, int count, const Extent& extent) {
         float first = 0, last = float(count);
-        auto clip = [&](float start, float step, float limit) {
-            // start + step * x within [0, limit)
-            if (std::fabs(step) < 1e-9f) {
-                if (start < 0 || start >= limit) last = -1;
+        auto clip = [&](float start, float step, float lo, float hi) {
+            // start + step * x within [lo, hi); an empty extent has none
+            if (std::fabs(step) < 1e-9f || lo > hi) {
+                if (start < lo || start >= hi) last = -1;
                 return;
             }
-            float lo = -start / step, hi = (limit - start) / step;
-            if (lo > hi) std::swap(lo, hi);
-            first = std::max(first, lo);
-            last = std::min(last, hi);
+            float a = (lo - start) / step, b = (hi - start) / step;
+            if (a > b) std::swap(a, b);
+            first = std::max(first, a);
+            last = std::min(last, b);
         };
-        clip(u0, c, float(w - 1) - 1e-3f);
-        clip(v0, -s, float(h - 1) - 1e-3f);
+        clip(u0, c, 0, float(w - 1) - 1e-3f);
+        clip(v0, -s, 0, float(h - 1) - 1e-3f);
+        // Along the axes and diagonals: u, v, u + v, u - v.
+        const std::array<float, 4> start{u0, v0, u0 + v0, u0 - v0}, step{c, -s, c - s, c + s};
+        for (size_t i = 0; i < 4; ++i) clip(start[i], step[i], extent.lo[i], extent.hi[i]);
         from = std::clamp(int(std::ceil(first)), 0, count);
         to = std::clamp(int(std::floor(last)) + 1, from, count);
-        u = Fixed(u0), v = Fixed(v0), du = Fixed(c), dv = Fixed(-s);
+        du = Fixed(c), dv = Fixed(-s);
+        // The fixed-point positions may round out of the plane at either end; they
+        // move in a straight line, so with both ends inside every pixel between is.
+        const int32_t u00 = Fixed(u0), v00 = Fixed(v0);
+        auto inside = [&](int x) {
+            return unsigned((u00 + du * x) >> 16) < unsigned(w - 1) && unsigned((v00 + dv * x) >> 16) < unsigned(h - 1);
+        };
+        while (from < to && !inside(from)) ++from;
+        while (to > from && !inside(to - 1)) --to;
+        u = u00 + du * from, v = v00 + dv * from;
     }
 };
+
+// Where the samples of a padded plane of pw x ph pixels that are not clear can lie.
+// A sample at u, v reads the pixels under floor(u), floor(v) and their neighbours
+// right and below, so a pixel that is not clear lends it the square of samples one
+// pixel either side; widened by a little more than the rounding of positions along a
+// row, so that a sample left out is clear however its position rounds. None covered:
+// an empty extent.
+template <class Extent, class Covered>
+Extent ExtentOf(size_t pw, size_t ph, Covered covered) {
+    constexpr float kNone = 1e30f, kRounding = 0.125f;
+    Extent e{{kNone, kNone, kNone, kNone}, {-kNone, -kNone, -kNone, -kNone}};
+    for (size_t y = 0; y < ph; ++y)
+        for (size_t x = 0; x < pw; ++x) {
+            if (!covered(y * pw + x)) continue;
+            const float px = float(x), py = float(y);
+            const std::array<float, 4> at{px, py, px + py, px - py};
+            for (size_t i = 0; i < 4; ++i) e.lo[i] = std::min(e.lo[i], at[i]), e.hi[i] = std::max(e.hi[i], at[i]);
+        }
+    if (e.lo[0] > e.hi[0]) return e;
+    const std::array<float, 4> reach{1, 1, 2, 2};
+    for (size_t i = 0; i < 4; ++i) e.lo[i] -= reach[i] + kRounding, e.hi[i] += reach[i] + kRounding;
+    return e;
+}
 
 // The picture times the tint as ARGB words, with a clear border of one pixel.
 template <class Box>
@@ -479,29 +515,28 @@ void TurnSource::Write(const TurnedPlace& place, uint32_t* pixels, int pitch) co
     const int pw = picture.width + 2, ph = picture.height + 2, sw = shade.width + 2, sh = shade.height + 2;
     const auto stride = size_t(pw), shadeStride = size_t(sw);
     const bool shaded = !paddedShade.empty();
-    if (corners.empty()) corners = CornersOf(padded, size_t(pw), size_t(ph));
+    if (corners.empty()) {
+        corners = CornersOf(padded, size_t(pw), size_t(ph));
+        pictureExtent = ExtentOf<Extent>(size_t(pw), size_t(ph), [&](size_t i) { return padded[i] >> 24 != 0; });
+        if (shaded)
+            shadeExtent = ExtentOf<Extent>(size_t(sw), size_t(sh), [&](size_t i) { return paddedShade[i] != 0; });
+    }
     // The padded plane's point under a screen pixel centre, turned back; along a row
     // it then moves by (c, -s) a pixel.
-    auto lineFor = [&](const Box& box, int w, int h, float screenY) {
+    auto lineFor = [&](const Box& box, int w, int h, float screenY, const Extent& extent) {
         const float qx = float(place.left) + 0.5f, qy = screenY + 0.5f;
         return SampleLine(c * qx + s * qy - float(box.left) + 0.5f, -s * qx + c * qy - float(box.top) + 0.5f, c, s, w,
-                          h, place.width);
+                          h, place.width, extent);
     };
     for (int y = 0; y < place.height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
         // Weights in 8 bits: whole numbers keep the turn of a large plate within a
         // small part of a frame.
-        SampleLine line = lineFor(picture, pw, ph, float(place.top + y));
+        SampleLine line = lineFor(picture, pw, ph, float(place.top + y), pictureExtent);
         std::fill(row, row + line.from, 0u);
         std::fill(row + line.to, row + place.width, 0u);
-        line.u += line.du * line.from, line.v += line.dv * line.from;
         for (int x = line.from; x < line.to; ++x, line.u += line.du, line.v += line.dv) {
-            const int iu = line.u >> 16, iv = line.v >> 16;
-            if (unsigned(iu) >= unsigned(pw - 1) || unsigned(iv) >= unsigned(ph - 1)) {
-                row[x] = 0;
-                continue;
-            }
-            const size_t at = size_t(iv) * stride + size_t(iu);
+            const size_t at = size_t(line.v >> 16) * stride + size_t(line.u >> 16);
             const uint8_t between = corners[at];
             row[x] = between == kAllClear  ? 0
                      : between == kAllSame ? padded[at]
@@ -509,13 +544,11 @@ void TurnSource::Write(const TurnedPlace& place, uint32_t* pixels, int pitch) co
         }
         if (!shaded) continue;
         // The shadow shows only where the picture does not cover the pixel.
-        SampleLine under = lineFor(shade, sw, sh, float(place.top + y - drop));
-        under.u += under.du * under.from, under.v += under.dv * under.from;
+        SampleLine under = lineFor(shade, sw, sh, float(place.top + y - drop), shadeExtent);
         for (int x = under.from; x < under.to; ++x, under.u += under.du, under.v += under.dv) {
-            const int iu = under.u >> 16, iv = under.v >> 16;
-            if (row[x] >> 24 == 255 || unsigned(iu) >= unsigned(sw - 1) || unsigned(iv) >= unsigned(sh - 1)) continue;
-            row[x] = OverShade(row[x], ShadeBetween(&paddedShade[size_t(iv) * shadeStride + size_t(iu)], shadeStride,
-                                                    (under.u >> 8) & 255, (under.v >> 8) & 255));
+            if (row[x] >> 24 == 255) continue;
+            const size_t at = size_t(under.v >> 16) * shadeStride + size_t(under.u >> 16);
+            row[x] = OverShade(row[x], ShadeBetween(&paddedShade[at], shadeStride, (under.u >> 8) & 255, (under.v >> 8) & 255));
         }
     }
 }

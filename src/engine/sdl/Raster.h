@@ -104,12 +104,20 @@ private:
     // Write at no turn: a copy, each pixel over its shadow.
     void WriteUnturned(const TurnedPlace& place, uint32_t* pixels, int pitch) const;
 
+    // Where the samples of a padded plane that are not clear can lie, along its axes
+    // and both diagonals (u, v, u + v, u - v): a row is sampled only between them, so
+    // the clear corners around a turned picture cost nothing.
+    struct Extent {
+        std::array<float, 4> lo{}, hi{};
+    };
+
     Box picture, shade;
     int drop = 0;
     std::vector<uint32_t> padded;      // ARGB rows of width + 2 pixels, height + 2 rows
-    // A Corners for each padded pixel, worked out at the first turn: a picture that
-    // only fades in (repainted every frame) is never turned.
+    // A Corners for each padded pixel and the extents, worked out at the first turn: a
+    // picture that only fades in (repainted every frame) is never turned.
     mutable std::vector<uint8_t> corners;
+    mutable Extent pictureExtent, shadeExtent;
     std::vector<uint8_t> paddedShade;  // the shadow's alpha alone, padded the same way; empty: none
 };
 

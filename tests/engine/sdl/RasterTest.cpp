@@ -174,3 +174,24 @@ TEST(Raster, PictureOverItsShadowDrawsAsTheShadowThenThePicture) {
             ASSERT_TRUE(std::equal(&square.image.rgba[i], &square.image.rgba[i + 4], &same.image.rgba[i])) << i / 4;
         }
 }
+
+TEST(Raster, TurningKeepsWhatLiesAtTheFarCornersAndEdges) {
+    // Small opaque blocks at the corners and the middles of the edges of a clear
+    // picture, and the same blocks as a shadow alone: turned to any angle, each keeps
+    // its area, none is cut off with the clear space around it.
+    Image blocks(41, 41);
+    for (int by : {0, 19, 38})
+        for (int bx : {0, 19, 38})
+            for (int y = by; y < by + 3; ++y)
+                for (int x = bx; x < bx + 3; ++x) {
+                    uint8_t* p = blocks.Pixel(x, y);
+                    p[0] = p[1] = p[2] = p[3] = 255;
+                }
+    const TurnSource picture(blocks, -20, -20);
+    TurnSource shadow(Image(1, 1), 0, 0);
+    shadow.AddShadow(blocks, -30, -10, 4);
+    for (double degrees : {3.0, 17.0, 45.0, 90.0, 133.0, 222.0, 315.0, 359.0}) {
+        EXPECT_NEAR(CoveredArea(TurnedBy(picture, degrees)), 81, 4) << degrees << " degrees";
+        EXPECT_NEAR(CoveredArea(TurnedBy(shadow, degrees)), 81, 4) << degrees << " degrees, the shadow";
+    }
+}
