@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/physics/PolygonDecompose.h"
@@ -30,11 +31,16 @@ bool WantsSimulation(const Component& c) {
 }
 
 // Box2D refuses (asserts on) slivers: vertices closer than its weld distance.
-bool UsablePiece(const std::vector<b2Vec2>& vs) {
-    if (vs.size() < 3 || vs.size() > size_t(b2_maxPolygonVertices)) return false;
-    for (size_t i = 0; i < vs.size(); ++i)
-        if (b2DistanceSquared(vs[i], vs[(i + 1) % vs.size()]) < 4 * b2_linearSlop * b2_linearSlop) return false;
+bool UsablePiece(const b2Vec2* vs, size_t count) {
+    if (count < 3) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (b2DistanceSquared(vs[i], vs[(i + 1) % count]) < 4 * b2_linearSlop * b2_linearSlop) return false;
     return true;
+}
+
+bool SameOutline(const Polygon& a, const Polygon& b) {
+    // Bit for bit: a cached split must be the one this very outline would get.
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec2)) == 0;
 }
 
 bool PositionFrozen(const Rigidbody2D& rb) {
@@ -136,15 +142,16 @@ void CircleCollider2D::BuildShapes(b2Body& body, const b2Transform& local, float
 
 void PolygonCollider2D::BuildShapes(b2Body& body, const b2Transform& local, float scale,
                                     std::vector<b2Fixture*>& out) {
-    std::vector<Vec2> scaled;
+    Polygon scaled;
     scaled.reserve(points.size());
     for (auto p : points) scaled.push_back((p + offset) * scale);
-    for (auto& piece : DecomposeConvex(scaled)) {
-        std::vector<b2Vec2> vs;
-        for (auto p : piece) vs.push_back(b2Mul(local, ToB2(p)));
-        if (!UsablePiece(vs)) continue;
+    for (auto& piece : GetWorld().Physics().ConvexPieces(scaled)) {
+        std::array<b2Vec2, b2_maxPolygonVertices> vs;
+        if (piece.size() > vs.size()) continue;
+        for (size_t i = 0; i < piece.size(); ++i) vs[i] = b2Mul(local, ToB2(piece[i]));
+        if (!UsablePiece(vs.data(), piece.size())) continue;
         b2PolygonShape shape;
-        shape.Set(vs.data(), int32(vs.size()));
+        shape.Set(vs.data(), int32(piece.size()));
         b2FixtureDef def = BaseFixtureDef();
         def.shape = &shape;
         out.push_back(body.CreateFixture(&def));
@@ -163,6 +170,20 @@ void HingeJoint2D::SetConnectedBody(Handle<Rigidbody2D> value) {
 }
 
 // ---- world --------------------------------------------------------------------
+
+const std::vector<Polygon>& PhysicsWorld::ConvexPieces(const Polygon& outline) {
+    for (const OutlinePieces& kept : keptPieces)
+        if (SameOutline(kept.outline, outline)) return kept.pieces;
+    OutlinePieces made{outline, DecomposeConvex(outline)};
+    if (keptPieces.size() < kKeptOutlines) {
+        keptPieces.push_back(std::move(made));
+        return keptPieces.back().pieces;
+    }
+    // Past this many outlines the oldest make room.
+    OutlinePieces& slot = keptPieces[std::exchange(nextKeptPiece, (nextKeptPiece + 1) % kKeptOutlines)];
+    slot = std::move(made);
+    return slot.pieces;
+}
 
 PhysicsWorld::PhysicsWorld() : world(b2Vec2(0, -9.81f)), listener(std::make_unique<Listener>(*this)) {
     matrix.fill(kAllLayers);
@@ -489,6 +510,9 @@ void PhysicsWorld::RecordContact(b2Contact* contact, bool begin) {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (a == b) return;
+    // Neither side has a part that hears of contacts: nothing to deliver. None can gain
+    // one that has started before the dispatch that follows this step.
+    if (!a->Object().TakesContacts() && !b->Object().TakesContacts()) return;
     events.push_back({Handle<Collider2D>(a->WeakSelf<Collider2D>()), Handle<Collider2D>(b->WeakSelf<Collider2D>()), begin});
 }
 

@@ -184,6 +184,11 @@ public:
     Collider2D* QueryPoint(Vec2 world, uint32_t layers = kAllLayers);
     std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius, uint32_t layers = kAllLayers);
 
+    // The convex pieces of an outline (DecomposeConvex), kept by outline: a level's
+    // plates share a few outlines, and their shapes are made again at every build.
+    // Throws as DecomposeConvex does for an outline that is not simple.
+    const std::vector<std::vector<Vec2>>& ConvexPieces(const std::vector<Vec2>& outline);
+
     b2World& Box2D() { return world; }
     size_t BodyCount() const { return size_t(world.GetBodyCount()); }
 
@@ -249,6 +254,13 @@ private:
     // Shapes on static bodies of their own: they follow their objects, which are
     // watched, so they need a look only when some watched object moved.
     std::vector<Collider2D*> ownBodyShapes;
+    struct OutlinePieces {
+        std::vector<Vec2> outline;
+        std::vector<std::vector<Vec2>> pieces;
+    };
+    static constexpr size_t kKeptOutlines = 32;
+    std::vector<OutlinePieces> keptPieces;
+    size_t nextKeptPiece = 0;  // the entry a new outline takes once all are used
     uint64_t nextSequence = 1;
     uint64_t dispatches = 0;
 

@@ -37,6 +37,8 @@ public:
     void StopAllCoroutines();
 
     bool Enabled() const { return enabled; }
+    // The class it was made as: one address per class (SceneObject::AddComponent).
+    const void* TypeKey() const { return typeKey; }
     void SetEnabled(bool value);
 
 protected:
@@ -67,6 +69,16 @@ private:
     static constexpr bool HasFrameStep() {
         return !requires { requires std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>; };
     }
+    // Whether T hears of contacts, found the same way: most parts do not, and a contact
+    // between objects without any such part need not be delivered.
+    template <class T>
+    static constexpr bool HasContactHandlers() {
+        using Handler = void (Component::*)(SceneObject&);
+        return !requires {
+            requires std::is_same_v<decltype(&T::OnContactBegin), Handler> &&
+                         std::is_same_v<decltype(&T::OnContactEnd), Handler>;
+        };
+    }
     // The flags first, so that they share one word and the frame walk finds all it
     // reads in the first bytes of the component.
     bool enabled = true;
@@ -75,9 +87,12 @@ private:
     bool takesFrameSteps = true;
     bool wantsFrameSteps = true;
     bool isAnimator = false;  // set from the class it was made as, sparing a cast per component
+    bool takesContacts = false;
     // Whether the object is in the scene and active, as of the world's hierarchy version.
     bool activeInScene = false;
     SceneObject* owner = nullptr;
+    // The class it was made as (SceneObject::AddComponent), to tell it by type without RTTI.
+    const void* typeKey = nullptr;
     uint64_t creationOrder = 0;
     uint64_t activeCheckedAt = 0;
 };

@@ -184,11 +184,13 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     // Room for the few components an object has, in one allocation.
     if (components.capacity() == 0) components.reserve(4);
     components.push_back(std::move(component));
+    if (c.takesContacts) ++contactTakers;
     DropMissingLookups();
     world.Adopt(c, *this);
 }
 
 void SceneObject::DetachComponent(const Component& component) {
+    if (component.takesContacts) --contactTakers;
     std::erase_if(components, [&](const std::shared_ptr<Component>& c) { return c.get() == &component; });
     lookupCount = 0;
     lookupNext = 0;

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Handle.h"
@@ -114,6 +113,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const;
     const SceneList<std::shared_ptr<Component>>& Components() const { return components; }
+    // Whether some component here hears of contacts (overrides a contact handler).
+    bool TakesContacts() const { return contactTakers > 0; }
 
     // Named message to every component of this object (animation events, plug-in messages).
     // Returns whether some component handled it.
@@ -140,6 +141,7 @@ private:
     std::string tag = "Untagged";
     uint64_t serial;
     int layer = 0;
+    uint16_t contactTakers = 0;
     bool activeSelf = true;
     bool destroyed = false;
     SceneObject* parent = nullptr;
@@ -184,6 +186,42 @@ using ObjRef = Handle<SceneObject>;
 #include "engine/scene/Component.h"
 
 namespace engine {
+namespace detail {
+// One address per component type, to key the lookup cache and tell a component's
+// class without RTTI.
+template <class T>
+inline constexpr char kComponentTypeKey = 0;
+
+// Whether components made as a class (by its key) are T, for a T others derive from:
+// the answer of one cast per class and thread, kept, as a level build asks it of
+// thousands of components of the same few classes.
+template <class T>
+bool ClassIs(const Component& c) {
+    struct Answer {
+        const void* typeKey;
+        bool is;
+    };
+    static constexpr size_t kAnswers = 16;
+    thread_local std::array<Answer, kAnswers> answers{};
+    thread_local size_t count = 0, next = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (answers[i].typeKey == c.TypeKey()) return answers[i].is;
+    const bool is = dynamic_cast<const T*>(&c) != nullptr;
+    // Past this many classes the oldest answers make room.
+    Answer& slot = count < kAnswers ? answers[count++] : answers[std::exchange(next, (next + 1) % kAnswers)];
+    slot = {c.TypeKey(), is};
+    return is;
+}
+
+// A component as a T, or null.
+template <class T>
+T* AsComponent(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return c->TypeKey() == &kComponentTypeKey<std::remove_cv_t<T>> ? static_cast<T*>(c) : nullptr;
+    else
+        return ClassIs<std::remove_cv_t<T>>(*c) ? static_cast<T*>(c) : nullptr;
+}
+}  // namespace detail
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
@@ -191,27 +229,12 @@ T& SceneObject::AddComponent(Args&&... args) {
     auto component = std::allocate_shared<T>(PoolAllocator<T>(Pool()), std::forward<Args>(args)...);
     component->takesFrameSteps = Component::HasFrameStep<T>();
     component->isAnimator = std::is_base_of_v<Animator, T>;
+    component->takesContacts = Component::HasContactHandlers<T>();
+    component->typeKey = &detail::kComponentTypeKey<T>;
     T& ref = *component;
     AttachComponent(std::move(component));
     return ref;
 }
-
-namespace detail {
-// One address per component type, to key the lookup cache without RTTI.
-template <class T>
-inline constexpr char kComponentTypeKey = 0;
-
-// A component as a T, or null. A final class is told by its exact type, sparing the
-// cast's walk up the class tree of every component it is not (most lookups of a
-// level build miss).
-template <class T>
-T* AsComponent(Component* c) {
-    if constexpr (std::is_final_v<T>)
-        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
-        return dynamic_cast<T*>(c);
-}
-}  // namespace detail
 
 template <class T>
 T* SceneObject::FindComponentOfType() const {

@@ -337,11 +337,14 @@ void World::UpdateComponents() {
 }
 
 void World::DeliverContact(SceneObject& self, SceneObject& other, bool begin) {
-    // A handler may add components: walk a snapshot. Its list is kept for the next
-    // contact (a level's first frame delivers hundreds); one delivered from a handler
-    // finds it taken and makes its own.
+    // Most objects in contact (a plate, a screw's own circle) have no part that hears of it.
+    if (!self.TakesContacts()) return;
+    // A handler may add components: walk a snapshot of those that hear contacts. Its
+    // list is kept for the next contact (a level's first frame delivers hundreds); one
+    // delivered from a handler finds it taken and makes its own.
     std::vector<std::shared_ptr<Component>> snapshot = std::move(contactSnapshot);
-    snapshot.assign(self.components.begin(), self.components.end());
+    for (auto& c : self.components)
+        if (c->takesContacts) snapshot.push_back(c);
     for (auto& c : snapshot) {
         if (!c->started || !c->IsActiveAndEnabled()) continue;
         Guarded(*c, begin ? "contact begin" : "contact end",

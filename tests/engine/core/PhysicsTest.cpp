@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/PolygonDecompose.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -113,6 +114,38 @@ TEST_F(PhysicsTest, EnablingAShapeUnderAnOverlappingBodyBeginsAContact) {
     auto found = world.Physics().OverlapCircle({0.5f, 0}, 0.4f);
     ASSERT_EQ(found.size(), 1u);  // the disabled circle no longer counts
     EXPECT_EQ(&found[0]->Object(), &plane);
+}
+
+TEST_F(PhysicsTest, ContactsReachListenersOnEitherSideAndOnlyThem) {
+    auto& plane = Plane({0, 0, 0});
+    plane.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
+    auto& onPlane = plane.AddComponent<ContactCounter>();
+    Pin({0.5f, 0, 0}, nullptr);  // no listener of its own
+    auto& listened = Pin({-0.5f, 0, 0}, nullptr);
+    auto& onPin = listened.AddComponent<ContactCounter>();
+    world.RunFrames(2);
+    EXPECT_EQ(onPlane.begins, 2) << "the plane hears of both pins";
+    EXPECT_EQ(onPin.begins, 1);
+    listened.Destroy();
+    world.RunFrames(2);
+    EXPECT_EQ(onPlane.ends, 1) << "a pin that leaves ends its contact";
+}
+
+TEST_F(PhysicsTest, RecurringOutlinesAreSplitAsEachWouldBeAlone) {
+    auto ell = [](float k) {
+        return std::vector<Vec2>{{0, 0}, {3 * k, 0}, {3 * k, k}, {k, k}, {k, 3 * k}, {0, 3 * k}};
+    };
+    // More outlines than are kept, asked in turn twice: every answer is the split of its own.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 40; ++i) {
+            const auto outline = ell(1 + 0.1f * float(i));
+            const auto& pieces = world.Physics().ConvexPieces(outline);
+            EXPECT_EQ(pieces, DecomposeConvex(outline)) << "outline " << i;
+            EXPECT_EQ(&world.Physics().ConvexPieces(outline), &pieces) << "asked again at once, it is kept";
+        }
+    const std::vector<Vec2> crossed{{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+    EXPECT_THROW(world.Physics().ConvexPieces(crossed), std::invalid_argument);
+    EXPECT_THROW(world.Physics().ConvexPieces(crossed), std::invalid_argument) << "a refused outline is not kept";
 }
 
 TEST_F(PhysicsTest, ForceMasksKeepLayersFromPushingEachOther) {

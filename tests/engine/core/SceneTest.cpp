@@ -197,6 +197,38 @@ TEST_F(SceneTest, ComponentLookupsOfMoreTypesThanAnObjectKeepStayRight) {
     EXPECT_EQ(o.GetComponent<Probe>(), &p0);
 }
 
+namespace {
+struct Shown : Component {};
+template <int N>
+struct Kind final : Shown {};
+struct Plain final : Component {};
+}  // namespace
+
+TEST_F(SceneTest, ClassLookupsAnswerRightForMoreClassesThanAreKept) {
+    // More classes than the answers kept for a base class: each is told right every time.
+    std::vector<SceneObject*> holders;
+    auto add = [&]<int... N>(std::integer_sequence<int, N...>) {
+        (holders.push_back(&world.CreateObject("Kind" + std::to_string(N))), ...);
+        int i = 0;
+        (holders[size_t(i++)]->AddComponent<Kind<N>>(), ...);
+    };
+    add(std::make_integer_sequence<int, 20>{});
+    auto& plain = world.CreateObject("Plain");
+    plain.AddComponent<Plain>();
+    holders.push_back(&plain);
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i + 1 < holders.size(); ++i) {
+            const auto& c = *holders[i]->Components().front();
+            EXPECT_EQ(holders[i]->GetComponent<Shown>(), &c) << holders[i]->Name();
+            EXPECT_EQ(holders[i]->GetComponent<Plain>(), nullptr) << holders[i]->Name();
+        }
+        EXPECT_EQ(plain.GetComponent<Shown>(), nullptr);
+        EXPECT_NE(plain.GetComponent<Plain>(), nullptr);
+        EXPECT_EQ(holders[3]->GetComponent<Kind<4>>(), nullptr);
+        EXPECT_NE(holders[4]->GetComponent<Kind<4>>(), nullptr);
+    }
+}
+
 TEST_F(SceneTest, PathLookupAndSiblingOrder) {
     auto& root = world.CreateObject("Box");
     auto& base = world.CreateObject("Base", &root);
