@@ -217,20 +217,31 @@ bool ScrewData::OnMessage(std::string_view message, const std::string&) {
 
 // ---- draw order and ice --------------------------------------------------------
 
+namespace {
+void SetIceOrder(SceneObject& ice, int order) {
+    for (auto* stage : ice.Children()) SetOrder(stage, order + 2);
+    SetOrder(&ice, order + 3);
+}
+}  // namespace
+
 void ScrewData::ChangeScrewOrder(int order) {
     SceneObject& self = Object();
     SetOrder(self.Find("Screw"), order);
     SetOrder(self.Find("Bottom"), order - 1);
     SetOrder(self.Find("Screw/Cross"), order + 1);
-    if (SceneObject* ice = self.Find("Ice")) {
-        for (auto* stage : ice->Children()) SetOrder(stage, order + 2);
-        SetOrder(ice, order + 3);
-    }
+    if (SceneObject* ice = self.Find("Ice")) SetIceOrder(*ice, order);
 }
 
 void ScrewData::BeIceScrew() {
     iceTime = 3;
-    Object().Require("Ice").SetActive(true);
+    // Most screws never freeze: the ice is made the first time one does, drawn in
+    // the screw's order.
+    SceneObject* ice = Object().Find("Ice");
+    if (!ice) {
+        ice = &GetWorld().Instantiate("Prefab/Screw/Ice", &Object());
+        SetIceOrder(*ice, OrderOf(Object().Find("Screw")));
+    }
+    ice->SetActive(true);
 }
 
 void ScrewData::MinusIceTime() {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "PlayHarness.h"
+#include "board/GameCtrl.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 struct IceCase {
@@ -44,6 +46,24 @@ TEST(Taps, CoveredAndIcedScrewsIgnoreTapsAndOnlyTheFirstEligibleIceThaws) {
         EXPECT_EQ(s[5]["ice"], 3);
     }
     EXPECT_TRUE(s[3]["free"]);
+}
+
+TEST(Taps, AnIcedScrewDrawsItsIceOverItselfAndAnUnicedOneHasNone) {
+    TempFolder folder;
+    BoardRun run(IceLevel(folder, {0, 2}));
+    run.Do("frames 2");
+    const auto& screws = run.World().FindComponent<board::GameCtrl>()->AllScrews();
+    ASSERT_EQ(screws.size(), 6u);
+    engine::SceneObject& iced = *screws[3].Get();
+    const int order = iced.Require("Screw").GetComponent<engine::SpriteRenderer>()->sortingOrder;
+    engine::SceneObject& ice = iced.Require("Ice");
+    EXPECT_TRUE(ice.ActiveInHierarchy());
+    EXPECT_TRUE(ice.Require("3").ActiveSelf());
+    EXPECT_FALSE(ice.Require("2").ActiveSelf());
+    for (const char* stage : {"1", "2", "3"})
+        EXPECT_EQ(ice.Require(stage).GetComponent<engine::SpriteRenderer>()->sortingOrder, order + 2) << stage;
+    EXPECT_EQ(ice.GetComponent<engine::ParticleSystem>()->sortingOrder, order + 3);
+    EXPECT_EQ(screws[4]->Find("Ice"), nullptr);
 }
 
 TEST(Taps, ACoveredIcedScrewIsPassedOverByTheThaw) {

@@ -75,7 +75,21 @@ SceneObject& BuildScrew(World& w, const LiftStates& liftStates) {
     ScrewSprite(head, "Texture/Screw/Red", size);
     ScrewSprite(w.CreateObject("Cross", &head), "Texture/Screw/Cross/0/Red-Cross", size);
     ScrewSprite(w.CreateObject("Bottom", &root), "Texture/Screw/Red-Bottom", size);
-    SceneObject& ice = w.CreateObject("Ice", &root);
+    root.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::BodyType::Kinematic);
+    auto& shape = root.AddComponent<engine::CircleCollider2D>();
+    shape.radius = layout::kScrewRadius;
+    shape.isTrigger = true;
+    root.AddComponent<engine::HingeJoint2D>();
+    auto& anim = root.AddComponent<engine::Animator>();
+    for (const auto& state : liftStates) anim.AddState(state);
+    root.AddComponent<board::ScrewData>();
+    return root;
+}
+
+// A screw's ice, made under it when it freezes (most never do), hidden until then.
+SceneObject& BuildScrewIce(World& w) {
+    const engine::Vec2 size{layout::kScrewSize, layout::kScrewSize};
+    SceneObject& ice = w.CreateObject("Ice");
     auto& frost = ice.AddComponent<engine::ParticleSystem>();
     frost.startColor = {1, 1, 1, 0.255f};
     frost.loop = true;
@@ -88,16 +102,7 @@ SceneObject& BuildScrew(World& w, const LiftStates& liftStates) {
         s.SetActive(stage == 3);
     }
     ice.SetActive(false);
-
-    root.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::BodyType::Kinematic);
-    auto& shape = root.AddComponent<engine::CircleCollider2D>();
-    shape.radius = layout::kScrewRadius;
-    shape.isTrigger = true;
-    root.AddComponent<engine::HingeJoint2D>();
-    auto& anim = root.AddComponent<engine::Animator>();
-    for (const auto& state : liftStates) anim.AddState(state);
-    root.AddComponent<board::ScrewData>();
-    return root;
+    return ice;
 }
 
 SceneObject& BuildBox(World& w) {
@@ -172,6 +177,7 @@ void RegisterBoardTemplates(World& world, LevelLibrary& levels) {
     world.RegisterTemplate("Prefab/Screw/Screw", [liftStates = ScrewLiftStates()](World& w) -> SceneObject& {
         return BuildScrew(w, liftStates);
     });
+    world.RegisterTemplate("Prefab/Screw/Ice", BuildScrewIce);
     world.RegisterTemplate("Prefab/Box/Box", BuildBox);
     world.RegisterTemplate("Prefab/OutPoint/OutPoint", BuildOutPoint);
     world.RegisterTemplate("Prefab/Guide/Guide", BuildGuidePointer);
