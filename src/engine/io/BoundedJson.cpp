@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <system_error>
@@ -71,8 +72,11 @@ private:
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-std::string ReadAll(int fd, std::size_t maxBytes, std::string& error) {
+std::string ReadAll(int fd, std::size_t maxBytes, std::size_t expectedBytes, std::string& error) {
     std::string text;
+    // Room for what the file measured, so that a level read at every build is not
+    // copied over and over as the text grows.
+    text.reserve(std::min(expectedBytes, maxBytes));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -151,7 +155,7 @@ BoundedText ReadBoundedFile(const std::filesystem::path& path, std::size_t maxBy
     else if (!S_ISREG(info.st_mode)) problem = "is not a regular file";
     else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         problem = fmt::format("is {} bytes, more than the limit of {}", info.st_size, maxBytes);
-    else result.text = ReadAll(fd, maxBytes, problem);
+    else result.text = ReadAll(fd, maxBytes, static_cast<std::size_t>(info.st_size), problem);
     ::close(fd);
     if (!problem.empty()) return {std::nullopt, fmt::format("{}: {}", name, problem)};
     return result;

@@ -26,6 +26,11 @@ b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
+// A handle to a shape with one strong reference taken and let go: a level's first
+// step records a contact for every screw and plate that touch, and each reference
+// counted is an atomic operation.
+Handle<Collider2D> HandleOf(Collider2D& c) { return Handle<Collider2D>(std::shared_ptr<Collider2D>(c.shared_from_this(), &c)); }
+
 bool WantsSimulation(const Component& c) {
     return c.Enabled() && c.Object().ActiveInHierarchy() && !c.Object().IsDestroyed();
 }
@@ -513,7 +518,7 @@ void PhysicsWorld::RecordContact(b2Contact* contact, bool begin) {
     // Neither side has a part that hears of contacts: nothing to deliver. None can gain
     // one that has started before the dispatch that follows this step.
     if (!a->Object().TakesContacts() && !b->Object().TakesContacts()) return;
-    events.push_back({Handle<Collider2D>(a->WeakSelf<Collider2D>()), Handle<Collider2D>(b->WeakSelf<Collider2D>()), begin});
+    events.push_back({HandleOf(*a), HandleOf(*b), begin});
 }
 
 void PhysicsWorld::DispatchContacts() {
@@ -574,13 +579,22 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, 
         }
         // Box2D's general overlap test (a distance by GJK) decides; a polygon the circle's
         // centre lies inside, or one an edge of which keeps the centre farther off than
-        // both radii and a margin well above its rounding, gets the same answer cheaper.
+        // both radii and a margin well above its rounding, gets the same answer cheaper,
+        // and so does a circle whose centre lies clearly inside or outside their reach.
         bool Overlaps(const b2Fixture& f) const {
+            constexpr float kMargin = 1e-3f;
             const b2Transform& pose = f.GetBody()->GetTransform();
+            if (f.GetType() == b2Shape::e_circle) {
+                const auto& other = *static_cast<const b2CircleShape*>(f.GetShape());
+                const float apart = b2Distance(circle.m_p, b2Mul(pose, other.m_p));
+                const float reach = circle.m_radius + other.m_radius;
+                if (apart > reach + kMargin) return false;
+                if (apart < reach - kMargin) return true;
+            }
             if (f.GetType() == b2Shape::e_polygon) {
                 const auto& polygon = *static_cast<const b2PolygonShape*>(f.GetShape());
                 const b2Vec2 p = b2MulT(pose, circle.m_p);
-                const float apart = circle.m_radius + polygon.m_radius + 1e-3f;
+                const float apart = circle.m_radius + polygon.m_radius + kMargin;
                 bool inside = true;
                 for (int32 i = 0; i < polygon.m_count; ++i) {
                     const float s = b2Dot(polygon.m_normals[i], p - polygon.m_vertices[i]);
