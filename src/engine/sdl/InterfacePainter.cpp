@@ -340,7 +340,9 @@ void InterfacePainter::DrawOpeningWindow(const SceneObject& window, const Window
     o.lastSignature = signature;
     o.lastFrame = frame;
     if (o.signature != signature || o.picture.Empty()) {
-        if (changing) return DrawSubtree(window, alpha, std::nullopt);
+        // Nor is the picture made in a frame that resamples pictures already, as the
+        // first frames of a screen do: the two together would make one long frame.
+        if (changing || textures.ResampledThisFrame()) return DrawSubtree(window, alpha, std::nullopt);
         o.picture = Compose(window);
         o.signature = signature;
     }
@@ -592,11 +594,22 @@ void InterfacePainter::DrawScreenShade(SDL_Color color) {
     const bool sameColour = screenShade.texture && screenShade.color.r == color.r && screenShade.color.g == color.g &&
                             screenShade.color.b == color.b;
     if (!sameColour || screenShade.width != view.w || screenShade.height != view.h) {
-        screenShade.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, view.w, view.h));
-        if (!screenShade.texture) return;
-        const std::vector<Uint32> pixels(size_t(view.w) * size_t(view.h),
-                                         Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b));
-        SDL_UpdateTexture(screenShade.texture.get(), nullptr, pixels.data(), view.w * int(sizeof(Uint32)));
+        // Filled in place: a picture of the screen's size made first and copied in
+        // would cost as much again, in the frame a window first opens.
+        screenShade.texture.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, view.w, view.h));
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!screenShade.texture || SDL_LockTexture(screenShade.texture.get(), nullptr, &pixels, &pitch) != 0) {
+            screenShade.texture.reset();
+            return;
+        }
+        const Uint32 pixel = Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b);
+        for (int y = 0; y < view.h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + ptrdiff_t(y) * pitch);
+            std::fill(row, row + view.w, pixel);
+        }
+        SDL_UnlockTexture(screenShade.texture.get());
         SDL_SetTextureBlendMode(screenShade.texture.get(), SDL_BLENDMODE_BLEND);
         screenShade.color = color;
         screenShade.width = view.w;

@@ -52,8 +52,10 @@ void SdlRenderer::DrawFromPictures(World& world) {
         backdrop.Show();
     else
         scenePainter.Draw(world, canvas);
+    // Steps with a picture still stretched while it waits to be resampled are taken
+    // in once it has been.
     interfacePainter.DrawSteps(world, canvas, 1, plan.cached, [&](size_t drawn) {
-        if (drawn == plan.captureAfter) backdrop.Capture(drawn, steps[drawn - 1]);
+        if (drawn == plan.captureAfter && !textures.Resampling()) backdrop.Capture(drawn, steps[drawn - 1]);
     });
     // The pictures behind the copied steps were not asked for, and are still needed.
     textures.EndFrame(plan.cached > 0);

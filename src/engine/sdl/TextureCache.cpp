@@ -98,7 +98,14 @@ SDL_Texture* TextureCache::Exact(Entry& e, int width, int height) {
         e.sized.push_back({width, height, nullptr, frame});
         return nullptr;
     }
-    if (!it->texture && it->lastFrame != frame) it->texture = Upload(e, Resample(Mips(e), width, height));
+    if (!it->texture && it->lastFrame != frame) {
+        if (resampledPixels < kResamplePixelsPerFrame) {
+            it->texture = Upload(e, Resample(Mips(e), width, height));
+            resampledPixels += int64_t(width) * height;
+        } else {
+            waiting = true;
+        }
+    }
     it->lastFrame = frame;
     return it->texture.get();
 }
@@ -108,6 +115,8 @@ void TextureCache::EndFrame(bool keepMade) {
         std::erase_if(e.sized,
                       [&](const Entry::Sized& s) { return s.lastFrame != frame && !(keepMade && s.texture); });
     ++frame;
+    resampledPixels = 0;
+    waiting = false;
 }
 
 }  // namespace engine::sdl

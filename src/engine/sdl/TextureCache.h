@@ -36,6 +36,8 @@ TexturePtr UploadImage(SDL_Renderer* renderer, const Image& image);
 // does not know is logged once and drawn as nothing.
 class TextureCache {
 public:
+    static constexpr int64_t kResamplePixelsPerFrame = 48 * 1024;
+
     struct Entry {
         std::shared_ptr<const Image> image;
         int width = 0, height = 0;
@@ -69,8 +71,16 @@ public:
     // a software renderer stretches a picture anew every frame, which for a backdrop
     // costs more than the rest of the frame. Pictures are resampled once a size has
     // been asked for in two frames running; before that (and for a size that changes
-    // every frame, as in a scale animation) null, and the caller stretches.
+    // every frame, as in a scale animation) null, and the caller stretches. A frame
+    // resamples about kResamplePixelsPerFrame pixels at most (one picture at least):
+    // a screen that shows many pictures at new sizes at once, as the menu's first
+    // frames do, has the rest stretched until their turn in the frames after.
     SDL_Texture* Exact(Entry& entry, int width, int height);
+    // Whether a picture drawn in this frame so far waits for its turn to be
+    // resampled: what is drawn now does not look as it will go on looking.
+    bool Resampling() const { return waiting; }
+    // Whether this frame has resampled pictures already.
+    bool ResampledThisFrame() const { return resampledPixels > 0; }
     // Forgets the resampled pictures that the frame now ending did not ask for. A
     // frame partly copied from a picture of an earlier one keeps those already made:
     // what it copied still stands on them.
@@ -84,6 +94,8 @@ private:
     std::unordered_map<std::string, Entry> entries;
     std::unordered_set<std::string> missing;
     uint64_t frame = 0;
+    int64_t resampledPixels = 0;  // in this frame
+    bool waiting = false;         // in this frame
 };
 
 }  // namespace engine::sdl
