@@ -272,7 +272,14 @@ Raster Shadow(const Raster& shape, float opacity, int blur) {
 }
 
 namespace {
-int32_t Fixed(float value) { return int32_t(std::lround(value * 65536)); }
+// To 16.16 fixed point, halves away from zero as lround has them, without a library
+// call for every row of a turn: the scaled value is exact in double, and so is its rest.
+int32_t Fixed(float value) {
+    const double scaled = double(value) * 65536;
+    const auto whole = int64_t(scaled);  // toward zero
+    const double rest = scaled - double(whole);
+    return int32_t(whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0));
+}
 
 uint32_t Argb(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return a << 24 | r << 16 | g << 8 | b; }
 
@@ -329,6 +336,18 @@ inline uint32_t OverShade(uint32_t pixel, uint32_t shade) {
     return (total + 127) / 255 << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
+// How the sample moves along a row of screen pixels, (c, -s) a pixel, along the axes
+// and diagonals an extent bounds (u, v, u + v, u - v), and the inverses of those
+// steps (0 for none), worked out once for every row of a turn.
+struct RowSteps {
+    float c = 1, s = 0;
+    std::array<float, 4> step{}, inverse{};
+
+    RowSteps(float cosine, float sine) : c(cosine), s(sine), step{c, -s, c - s, c + s} {
+        for (size_t i = 0; i < 4; ++i) inverse[i] = std::fabs(step[i]) < 1e-9f ? 0 : 1 / step[i];
+    }
+};
+
 // Where a row of screen pixels samples a padded plane of w x h pixels (the border
 // included): the pixels from..to whose four neighbours all lie in it and may not all
 // be clear, and the position of the first, in 16.16 fixed point, moving by du, dv a pixel.
@@ -337,24 +356,35 @@ struct SampleLine {
     int from = 0, to = 0;
 
     template <class Extent>
-    SampleLine(float u0, float v0, float c, float s, int w, int h, int count, const Extent& extent) {
+    SampleLine(float u0, float v0, const RowSteps& steps, int w, int h, int count, const Extent& extent) {
+        const float c = steps.c, s = steps.s;
         float first = 0, last = float(count);
-        auto clip = [&](float start, float step, float lo, float hi) {
-            // start + step * x within [lo, hi); an empty extent has none
-            if (std::fabs(step) < 1e-9f || lo > hi) {
-                if (start < lo || start >= hi) last = -1;
+        auto clip = [&](float start, float step, float limit) {
+            // start + step * x within [0, limit)
+            if (std::fabs(step) < 1e-9f) {
+                if (start < 0 || start >= limit) last = -1;
                 return;
             }
-            float a = (lo - start) / step, b = (hi - start) / step;
+            float lo = -start / step, hi = (limit - start) / step;
+            if (lo > hi) std::swap(lo, hi);
+            first = std::max(first, lo);
+            last = std::min(last, hi);
+        };
+        clip(u0, c, float(w - 1) - 1e-3f);
+        clip(v0, -s, float(h - 1) - 1e-3f);
+        // The extent is wide enough that a product with an inverse does for a quotient.
+        const std::array<float, 4> start{u0, v0, u0 + v0, u0 - v0};
+        for (size_t i = 0; i < 4; ++i) {
+            const float lo = extent.lo[i], hi = extent.hi[i], inverse = steps.inverse[i];
+            if (inverse == 0 || lo > hi) {  // an empty extent has none
+                if (start[i] < lo || start[i] >= hi) last = -1;
+                continue;
+            }
+            float a = (lo - start[i]) * inverse, b = (hi - start[i]) * inverse;
             if (a > b) std::swap(a, b);
             first = std::max(first, a);
             last = std::min(last, b);
-        };
-        clip(u0, c, 0, float(w - 1) - 1e-3f);
-        clip(v0, -s, 0, float(h - 1) - 1e-3f);
-        // Along the axes and diagonals: u, v, u + v, u - v.
-        const std::array<float, 4> start{u0, v0, u0 + v0, u0 - v0}, step{c, -s, c - s, c + s};
-        for (size_t i = 0; i < 4; ++i) clip(start[i], step[i], extent.lo[i], extent.hi[i]);
+        }
         from = std::clamp(int(std::ceil(first)), 0, count);
         to = std::clamp(int(std::floor(last)) + 1, from, count);
         du = Fixed(c), dv = Fixed(-s);
@@ -523,9 +553,10 @@ void TurnSource::Write(const TurnedPlace& place, uint32_t* pixels, int pitch) co
     }
     // The padded plane's point under a screen pixel centre, turned back; along a row
     // it then moves by (c, -s) a pixel.
+    const RowSteps steps(c, s);
     auto lineFor = [&](const Box& box, int w, int h, float screenY, const Extent& extent) {
         const float qx = float(place.left) + 0.5f, qy = screenY + 0.5f;
-        return SampleLine(c * qx + s * qy - float(box.left) + 0.5f, -s * qx + c * qy - float(box.top) + 0.5f, c, s, w,
+        return SampleLine(c * qx + s * qy - float(box.left) + 0.5f, -s * qx + c * qy - float(box.top) + 0.5f, steps, w,
                           h, place.width, extent);
     };
     for (int y = 0; y < place.height; ++y) {
@@ -546,7 +577,13 @@ void TurnSource::Write(const TurnedPlace& place, uint32_t* pixels, int pitch) co
         // The shadow shows only where the picture does not cover the pixel.
         SampleLine under = lineFor(shade, sw, sh, float(place.top + y - drop), shadeExtent);
         for (int x = under.from; x < under.to; ++x, under.u += under.du, under.v += under.dv) {
-            if (row[x] >> 24 == 255) continue;
+            if (row[x] >> 24 == 255) {
+                // The picture's opaque inside, passed over at once.
+                const int opaque = x;
+                while (x + 1 < under.to && row[x + 1] >> 24 == 255) ++x;
+                under.u += under.du * (x - opaque), under.v += under.dv * (x - opaque);
+                continue;
+            }
             const size_t at = size_t(under.v >> 16) * shadeStride + size_t(under.u >> 16);
             row[x] = OverShade(row[x], ShadeBetween(&paddedShade[at], shadeStride, (under.u >> 8) & 255, (under.v >> 8) & 255));
         }

@@ -195,3 +195,34 @@ TEST(Raster, TurningKeepsWhatLiesAtTheFarCornersAndEdges) {
         EXPECT_NEAR(CoveredArea(TurnedBy(shadow, degrees)), 81, 4) << degrees << " degrees, the shadow";
     }
 }
+
+TEST(Raster, QuarterTurnsMovePixelsExactly) {
+    // Stripes and blocks of several colours, and clear gaps: a quarter turn moves
+    // every pixel onto a pixel, so each comes out exactly as it was, however wide the
+    // plain areas around it are and wherever one colour meets another.
+    Raster picture{Image(23, 17), -9, -5};
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x) {
+            uint8_t* p = picture.image.Pixel(x, y);
+            const bool clear = (x % 9 == 4 && y > 3) || (y == 12 && x < 15);
+            p[0] = uint8_t(x < 11 ? 250 : 30), p[1] = uint8_t(y % 5 < 2 ? 200 : 60), p[2] = uint8_t((x / 3) * 20);
+            p[3] = clear ? 0 : uint8_t(x == 20 ? 128 : 255);
+        }
+    for (int quarters = 1; quarters < 4; ++quarters) {
+        const Raster turned = TurnedBy(picture, 90.0 * quarters);
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 23; ++x) {
+                // Clockwise on the screen (y down) about the origin.
+                const int sx = x + picture.left, sy = y + picture.top;
+                const int tx = quarters == 1 ? -sy - 1 : quarters == 2 ? -sx - 1 : sy;
+                const int ty = quarters == 1 ? sx : quarters == 2 ? -sy - 1 : -sx - 1;
+                const uint8_t* from = picture.image.Pixel(x, y);
+                const uint8_t* to = turned.image.Pixel(tx - turned.left, ty - turned.top);
+                if (from[3] == 0) {
+                    ASSERT_EQ(to[3], 0) << quarters << " quarters, pixel " << x << ", " << y;
+                    continue;
+                }
+                ASSERT_TRUE(std::equal(from, from + 4, to)) << quarters << " quarters, pixel " << x << ", " << y;
+            }
+    }
+}
