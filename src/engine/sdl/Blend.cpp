@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,15 +43,34 @@ inline __m128i Over4(__m128i s, __m128i d) {
 }
 #endif
 
-void BlendRow(const uint32_t* from, uint32_t* onto, int count) {
+// A pixel's alpha times the fade, rounded as a picture tinted with that alpha has it
+// (TintTable): one float product and a rounding, the same in a lane as alone.
+inline uint32_t Faded(uint32_t pixel, float fade) {
+    return (pixel & 0xffffff) | uint32_t(float(pixel >> 24) * fade + 0.5f) << 24;
+}
+
+#if defined(__SSE2__)
+inline __m128i Faded4(__m128i pixels, __m128 fade) {
+    const __m128 alpha = _mm_cvtepi32_ps(_mm_srli_epi32(pixels, 24));
+    const __m128i faded = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(alpha, fade), _mm_set1_ps(0.5f)));
+    return _mm_or_si128(_mm_and_si128(pixels, _mm_set1_epi32(0xffffff)), _mm_slli_epi32(faded, 24));
+}
+#endif
+
+// The row blended, each pixel's alpha first times the fade when there is one (below 1).
+template <bool kFaded>
+void BlendRow(const uint32_t* from, uint32_t* onto, int count, float fade = 1) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i alphaMask = _mm_set1_epi32(int(0xff000000u));
+    const __m128 fades = _mm_set1_ps(fade);
     for (; x + 4 <= count; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        // A clear pixel stays clear however it is faded.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128())) == 0xffff) continue;
+        if constexpr (kFaded) s = Faded4(s, fades);
         const __m128i alpha = _mm_and_si128(s, alphaMask);
         const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()));
-        if (clear == 0xffff) continue;
         auto* to = reinterpret_cast<__m128i*>(onto + x);
         if (clear == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xffff) {
             _mm_storeu_si128(to, s);
@@ -62,11 +80,12 @@ void BlendRow(const uint32_t* from, uint32_t* onto, int count) {
     }
 #endif
     for (; x < count; ++x) {
-        const uint32_t a = from[x] >> 24;
+        const uint32_t pixel = kFaded ? Faded(from[x], fade) : from[x];
+        const uint32_t a = pixel >> 24;
         if (a == 255)
-            onto[x] = from[x];
+            onto[x] = pixel;
         else if (a != 0)
-            onto[x] = Over(from[x], onto[x]);
+            onto[x] = Over(pixel, onto[x]);
     }
 }
 }  // namespace
@@ -76,18 +95,13 @@ void BlendOnto(const ArgbPixels& from, const ArgbPixels& onto, int x, int y, con
     const int right = std::min({x + from.width, clip.x + clip.w, onto.width});
     const int bottom = std::min({y + from.height, clip.y + clip.h, onto.height});
     if (right <= left) return;
-    if (alpha >= 1) {
-        for (int row = top; row < bottom; ++row)
-            BlendRow(from.Row(row - y) + (left - x), onto.Row(row) + left, right - left);
-        return;
-    }
-    const TintTable table({1, 1, 1, alpha});
-    const auto& faded = table.times[3];
-    std::vector<uint32_t> line(size_t(right - left));
+    const float fade = std::clamp(alpha, 0.0f, 1.0f);
     for (int row = top; row < bottom; ++row) {
         const uint32_t* source = from.Row(row - y) + (left - x);
-        for (size_t i = 0; i < line.size(); ++i) line[i] = (source[i] & 0xffffff) | uint32_t(faded[source[i] >> 24]) << 24;
-        BlendRow(line.data(), onto.Row(row) + left, right - left);
+        if (alpha >= 1)
+            BlendRow<false>(source, onto.Row(row) + left, right - left);
+        else
+            BlendRow<true>(source, onto.Row(row) + left, right - left, fade);
     }
 }
 

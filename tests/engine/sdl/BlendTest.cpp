@@ -85,6 +85,31 @@ TEST(BlendOnto, GivesWhatSdlsBlitGivesToTheBit) {
     EXPECT_FALSE(sdl::ArgbLayout(*MakeSurface(4, 4, SDL_PIXELFORMAT_ABGR8888))) << "red and blue swapped";
 }
 
+TEST(BlendOnto, FadedGivesWhatThePictureTintedWithTheFadeGives) {
+    // A fade in the blend stands in for repainting the picture at that alpha: the same
+    // bits for every alpha, in groups of four and in the odd tail, clipped or not.
+    std::mt19937 random(11);
+    auto picture = MakeSurface(27, 19);
+    FillLikeASprite(*picture, random);
+    for (float fade : {0.0f, 0.05f, 0.3f, 0.5f, 0.64f, 0.999f, -0.2f})
+        for (const SDL_Rect clip : {SDL_Rect{0, 0, 40, 30}, SDL_Rect{5, 4, 13, 9}}) {
+            auto tinted = MakeSurface(27, 19);
+            const sdl::TintTable table({1, 1, 1, fade});
+            for (int y = 0; y < 19; ++y)
+                for (int x = 0; x < 27; ++x) {
+                    const uint32_t p = PixelsOf(*picture).Row(y)[x];
+                    PixelsOf(*tinted).Row(y)[x] = (p & 0xffffff) | uint32_t(table.times[3][p >> 24]) << 24;
+                }
+            auto ours = MakeSurface(40, 30), theirs = MakeSurface(40, 30);
+            FillRandom(*ours, random);
+            std::copy_n(PixelsOf(*ours).pixels, 40 * 30, PixelsOf(*theirs).pixels);
+            sdl::BlendOnto(PixelsOf(*picture), PixelsOf(*ours), 3, 2, clip, fade);
+            sdl::BlendOnto(PixelsOf(*tinted), PixelsOf(*theirs), 3, 2, clip);
+            EXPECT_TRUE(std::equal(PixelsOf(*ours).pixels, PixelsOf(*ours).pixels + 40 * 30, PixelsOf(*theirs).pixels))
+                << "fade " << fade << ", clip at " << clip.x;
+        }
+}
+
 namespace {
 // A software renderer drawing into a surface of its own, with the scene blending
 // its turned pictures into the surface or leaving them all to SDL.
