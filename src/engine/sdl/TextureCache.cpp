@@ -26,9 +26,9 @@ TexturePtr UploadImage(SDL_Renderer* renderer, const Image& image) {
     return texture;
 }
 
-void UpdateTexture(SDL_Texture* texture, const Image& image, const SDL_Rect* area) {
-    const SDL_Rect whole{0, 0, image.width, image.height};
-    const SDL_Rect r = area ? *area : whole;
+namespace {
+// The part of the picture as ARGB words, rows of its width.
+std::vector<uint32_t> ArgbWords(const Image& image, const SDL_Rect& r) {
     std::vector<uint32_t> pixels(size_t(r.w) * size_t(r.h));
     for (int y = 0; y < r.h; ++y) {
         const uint8_t* src = image.Pixel(r.x, r.y + y);
@@ -36,7 +36,15 @@ void UpdateTexture(SDL_Texture* texture, const Image& image, const SDL_Rect* are
             pixels[size_t(y) * size_t(r.w) + size_t(x)] =
                 uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
     }
-    SDL_UpdateTexture(texture, &r, pixels.data(), r.w * 4);
+    return pixels;
+}
+
+std::vector<uint32_t> ArgbWords(const Image& image) { return ArgbWords(image, {0, 0, image.width, image.height}); }
+}  // namespace
+
+void UpdateTexture(SDL_Texture* texture, const Image& image, const SDL_Rect* area) {
+    const SDL_Rect r = area ? *area : SDL_Rect{0, 0, image.width, image.height};
+    SDL_UpdateTexture(texture, &r, ArgbWords(image, r).data(), r.w * 4);
 }
 
 namespace {
@@ -95,12 +103,14 @@ SDL_Texture* TextureCache::Exact(Entry& e, int width, int height) {
     auto it = std::find_if(e.sized.begin(), e.sized.end(),
                            [&](const Entry::Sized& s) { return s.width == width && s.height == height; });
     if (it == e.sized.end()) {
-        e.sized.push_back({width, height, nullptr, frame});
+        e.sized.push_back({width, height, nullptr, {}, frame});
         return nullptr;
     }
     if (!it->texture && it->lastFrame != frame) {
         if (resampledPixels < kResamplePixelsPerFrame) {
-            it->texture = Upload(e, Resample(Mips(e), width, height));
+            const Image picture = Resample(Mips(e), width, height);
+            it->texture = Upload(e, picture);
+            it->words = ArgbWords(picture);
             resampledPixels += int64_t(width) * height;
         } else {
             waiting = true;
@@ -108,6 +118,23 @@ SDL_Texture* TextureCache::Exact(Entry& e, int width, int height) {
     }
     it->lastFrame = frame;
     return it->texture.get();
+}
+
+ArgbPixels TextureCache::ExactPixels(Entry& e, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    MipChain& mips = Mips(e);
+    const size_t index = mips.LevelFor(float(e.width) / float(width));
+    const Image& level = mips.Level(index);
+    if (level.width == width && level.height == height) {
+        if (index >= e.levels.size() || !e.levels[index]) return {};
+        if (e.levelWords.size() <= index) e.levelWords.resize(index + 1);
+        if (e.levelWords[index].empty()) e.levelWords[index] = ArgbWords(level);
+        return {e.levelWords[index].data(), width, height, width * int(sizeof(uint32_t))};
+    }
+    for (Entry::Sized& s : e.sized)
+        if (s.width == width && s.height == height && s.texture)
+            return {s.words.data(), width, height, width * int(sizeof(uint32_t))};
+    return {};
 }
 
 void TextureCache::EndFrame(bool keepMade) {

@@ -9,6 +9,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/SpriteSource.h"
+#include "engine/sdl/Blend.h"
 #include "engine/sdl/Raster.h"
 
 namespace engine::sdl {
@@ -48,9 +49,11 @@ public:
         friend class TextureCache;
         std::unique_ptr<MipChain> mips;
         std::vector<TexturePtr> levels;  // textures of the mip levels made so far
+        std::vector<std::vector<uint32_t>> levelWords;  // their ARGB pixels, once asked for
         struct Sized {
             int width, height;
             TexturePtr texture;  // null while the size has been asked for in one frame only
+            std::vector<uint32_t> words;  // its ARGB pixels
             uint64_t lastFrame;
         };
         std::vector<Sized> sized;
@@ -76,6 +79,9 @@ public:
     // a screen that shows many pictures at new sizes at once, as the menu's first
     // frames do, has the rest stretched until their turn in the frames after.
     SDL_Texture* Exact(Entry& entry, int width, int height);
+    // The pixels of the texture Exact gave for this size, for a renderer that blends
+    // into its target itself; none when Exact gave none.
+    ArgbPixels ExactPixels(Entry& entry, int width, int height);
     // Whether a picture drawn in this frame so far waits for its turn to be
     // resampled: what is drawn now does not look as it will go on looking.
     bool Resampling() const { return waiting; }

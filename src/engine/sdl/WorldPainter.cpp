@@ -157,8 +157,16 @@ void WorldPainter::DrawUpright(TextureCache::Entry& picture, const SpriteRendere
     if (w <= 0 || h <= 0) return;
     // Whole pixels at a size the texture has exactly: a copy, not a stretch.
     const int width = int(std::lround(w)), height = int(std::lround(h));
-    if (SDL_Texture* exact = textures.Exact(picture, width, height))
-        return DrawRect(exact, {std::round(centre.x - w / 2), std::round(centre.y - h / 2), float(width), float(height)});
+    if (SDL_Texture* exact = textures.Exact(picture, width, height)) {
+        const float x = std::round(centre.x - w / 2), y = std::round(centre.y - h / 2);
+        // Into a canvas it is blended here, to the same bits: SDL's copy weighs every
+        // pixel one at a time, clear or not.
+        if (const ArgbPixels pixels = textures.ExactPixels(picture, width, height); canvas.pixels && pixels.pixels) {
+            SDL_RenderFlush(renderer);  // what was drawn before lies below
+            return BlendOnto(pixels, canvas, canvasArea.x + int(x), canvasArea.y + int(y), canvasArea);
+        }
+        return DrawRect(exact, {x, y, float(width), float(height)});
+    }
     DrawRect(textures.Texture(picture, float(picture.width) / w), {centre.x - w / 2, centre.y - h / 2, w, h});
 }
 

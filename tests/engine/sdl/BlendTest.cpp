@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -155,6 +156,17 @@ TEST(SdlRenderer, SceneBlendedIntoTheCanvasLooksAsDrawnThroughSdl) {
     }
     auto& faded = f.AddSprite("Solid/Red", {0, 4, 0});  // upright: faded by the blend, not repainted
     f.AddSprite("Solid/Blue", {3.5f, -6, 0}).Object().SetLocalEuler({0, 0, 33});  // over the edge, turned
+    // Upright untinted pictures with soft edges, copied at their drawn sizes once those
+    // stand: blended into the canvas, over a plate and over the edge.
+    Image soft(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            uint8_t* p = soft.Pixel(x, y);
+            p[0] = uint8_t(20 * x), p[1] = uint8_t(20 * y), p[2] = 200;
+            p[3] = uint8_t(std::clamp(300 - 45 * std::max(std::abs(2 * x - 11), std::abs(2 * y - 11)) / 2, 0, 255));
+        }
+    f.sprites->Add("Soft", std::move(soft));
+    for (const Vec3 at : {Vec3{-1, 0, 0}, Vec3{4.2f, 2, 0}, Vec3{0, -7.5f, 0}}) f.AddSprite("Soft", at, {2.5f, 1.7f});
     SoftwareTarget blended(f.sprites, true), throughSdl(f.sprites, false);
     // A renderer that scales what it draws is left to draw it all.
     SoftwareTarget scaledBlended(f.sprites, true, 0.5f), scaledThroughSdl(f.sprites, false, 0.5f);
