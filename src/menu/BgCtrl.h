@@ -20,6 +20,10 @@ inline constexpr std::array<engine::Color, 8> kPlainBackgroundColours{{
     {0.85f, 0.87f, 0.90f, 1},  // silver
 }};
 
+// The night gradient, the one background dark text cannot be read on.
+inline constexpr int32_t kDarkBackground = 13;
+inline bool IsDarkBackground(int32_t background) { return background == kDarkBackground; }
+
 // Draws the stored background on its object's sprite.
 class BgCtrl : public engine::Component {
 public:

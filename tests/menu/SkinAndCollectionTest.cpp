@@ -1,6 +1,10 @@
 // Skins unlocked by level, the background choice in the play scene, and the collection.
+#include <cmath>
 #include <filesystem>
 
+#include "content/art/ArtMetrics.h"
+#include "content/art/Painters.h"
+#include "content/scene/MenuBuild.h"
 #include "engine/render/SpriteRenderer.h"
 #include "menu/BgCtrl.h"
 #include "menu/MenuHarness.h"
@@ -97,6 +101,76 @@ TEST(Backgrounds, SwatchesOfThePlaySceneSwapPictureAndTint) {
     EXPECT_EQ(sprite.sprite, "Texture/BackGround/0");
     EXPECT_EQ(sprite.color.r, swatch(5).GetComponent<engine::UIImage>()->color.r);
     EXPECT_EQ(run.Global().bgID, 5);
+}
+
+namespace {
+double Linear(double channel) { return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4); }
+double Luminance(double r, double g, double b) { return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b); }
+double Luminance(engine::Color c) { return Luminance(c.r, c.g, c.b); }
+
+// The mean relative luminance of a background as drawn: its picture, tinted.
+double BackgroundLuminance(int background) {
+    const bool plain = background <= menu::kLastPlainBackground;
+    const engine::Image picture = (plain ? content::paint::PlainBackground()
+                                         : content::paint::GradientBackground(background - content::kFirstGradientBackground))
+                                      .ToImage();
+    const engine::Color tint = plain ? menu::kPlainBackgroundColours[size_t(background)] : engine::Color{1, 1, 1, 1};
+    double sum = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.Pixel(x, y);
+            sum += Luminance(p[0] / 255.0 * tint.r, p[1] / 255.0 * tint.g, p[2] / 255.0 * tint.b);
+        }
+    return sum / (double(picture.width) * picture.height);
+}
+}  // namespace
+
+// The texts that lie straight on the background (the menu's labels and title, the
+// play screen's level and progress, the guide's hint) in dark ink stand out from every light
+// background, and turn light over the dark one: a contrast of at least 3 to 1.
+TEST(Backgrounds, EveryBackgroundKeepsTheTextsOnItReadable) {
+    const engine::Color ink = content::menuui::kInk, light{1, 1, 1, 1};
+    for (int b = 0; b < content::kFirstGradientBackground + content::kGradientBackgroundCount; ++b) {
+        const double background = BackgroundLuminance(b);
+        const double text = Luminance(menu::IsDarkBackground(b) ? light : ink);
+        const double contrast = (std::max(background, text) + 0.05) / (std::min(background, text) + 0.05);
+        EXPECT_GE(contrast, 3) << "background " << b;
+    }
+}
+
+TEST(Backgrounds, TextsOnTheBackgroundFollowTheChoiceOfADarkOne) {
+    const std::vector<std::string> menuTexts = {"Top_ButtonGroup/Button_SignIn/Label", "Bottom_ButtonGroup/Button_Rank/Label",
+                                                "Logo/Text"};
+    for (int b : {2, menu::kDarkBackground}) {
+        MenuRun run([&](auto& g) { g.bgID = b; });
+        run.Do("frames 1");
+        for (const std::string& path : menuTexts)
+            EXPECT_EQ(Luminance(run.Get<engine::UIText>(path).color) > 0.4, b == menu::kDarkBackground) << path << ", " << b;
+    }
+
+    MenuRun run([](auto& g) { g.bgID = 2; });
+    run.Press("Button_Start");
+    run.Do("frames 2");
+    ASSERT_EQ(run.World().ActiveScene(), "GameScene");
+    auto& hud = *run.World().FindComponent<playui::GameUI>();
+    engine::SceneObject& window = *hud.Find("Win_SetBG");
+    window.SetActive(true);
+    run.Do("frames 1");
+    const auto& level = *hud.Find("Top_ButtonGroup/LevelText")->GetComponent<engine::UIText>();
+    const auto& progress = *hud.Find("Progress")->GetComponent<engine::UIText>();
+    const engine::Color ink = level.color;
+    for (int b : {menu::kDarkBackground, 5}) {
+        window.Require("Window/" + std::string(b <= menu::kLastPlainBackground ? "PureBgGroup/" : "GradientBgGroup/") +
+                       std::to_string(b))
+            .GetComponent<engine::UIButton>()
+            ->Click();
+        run.Do("frames 1");
+        const engine::Color expected = b == menu::kDarkBackground ? engine::Color{1, 1, 1, 1} : ink;
+        for (const engine::UIText* text : {&level, &progress}) {
+            EXPECT_EQ(text->color.r, expected.r) << b;
+            EXPECT_EQ(text->color.b, expected.b) << b;
+        }
+    }
 }
 
 TEST(Collection, EntriesAreGreyedFromTheCurrentLevelOn) {

@@ -6,6 +6,7 @@
 #include "effects/FireWorkTrigger.h"
 #include "engine/io/Localization.h"
 #include "engine/scene/Animator.h"
+#include "menu/BackgroundInk.h"
 
 namespace content {
 using engine::SceneObject;
@@ -50,6 +51,7 @@ void RegisterInterfaceTemplates(World& world) {
         auto& hint = ui::Text(w, &root, "Text", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {1040, 120}}, L("Guide_Text"), 52,
                               {0.22f, 0.2f, 0.32f, 1});
         hint.raycastTarget = false;
+        hint.Object().AddComponent<menu::BackgroundInk>();
         return root;
     });
     world.RegisterTemplate("Prefab/UI/EndUI", [](World& w) -> SceneObject& {

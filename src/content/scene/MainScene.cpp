@@ -6,6 +6,7 @@
 #include "engine/io/Localization.h"
 #include "engine/scene/Animator.h"
 #include "engine/ui/WindowOpenAnimation.h"
+#include "menu/BackgroundInk.h"
 #include "menu/MainUI.h"
 #include "menu/RankUI.h"
 #include "startup/SdkManager.h"
@@ -49,7 +50,9 @@ engine::UIButton& IconButton(World& w, SceneObject* parent, std::string name, en
                              const std::string& caption, std::function<void()> onClick) {
     auto& button = ui::Button(w, parent, std::move(name), {.position = at, .size = {176, 176}}, "", std::move(onClick),
                               "Texture/UI/Menu/" + icon);
-    ui::Text(w, &button.Object(), "Label", {.position = {0, -118}, .size = {250, 60}}, caption, 40, kInk);
+    ui::Text(w, &button.Object(), "Label", {.position = {0, -118}, .size = {250, 60}}, caption, 40, kInk)
+        .Object()
+        .AddComponent<menu::BackgroundInk>();
     return button;
 }
 
@@ -92,7 +95,10 @@ void Logo(World& w, SceneObject& root) {
         ui::Image(w, &head, "Cross", ui::kFill, std::string("Texture/Screw/Cross/0/") + heads[i] + "-Cross");
     }
     ui::Text(w, &logo, "Shadow", {.position = {4, -44}, .size = {1000, 170}}, L("Menu_Title"), 132, {0.1f, 0.2f, 0.45f, 0.35f});
-    ui::Text(w, &logo, "Text", {.position = {0, -36}, .size = {1000, 170}}, L("Menu_Title"), 132, {0.16f, 0.36f, 0.8f, 1});
+    ui::Text(w, &logo, "Text", {.position = {0, -36}, .size = {1000, 170}}, L("Menu_Title"), 132, {0.16f, 0.36f, 0.8f, 1})
+        .Object()
+        .AddComponent<menu::BackgroundInk>()
+        .onDark = {0.7f, 0.8f, 1, 1};
 }
 
 void LevelCard(World& w, SceneObject& root, menu::MainUI& mainUI) {

@@ -12,6 +12,7 @@
 #include "engine/io/Localization.h"
 #include "engine/scene/Animator.h"
 #include "engine/tween/Ease.h"
+#include "menu/BackgroundInk.h"
 #include "playui/GameUI.h"
 #include "startup/SdkUI.h"
 
@@ -63,9 +64,12 @@ void TopRow(World& w, SceneObject& hud, playui::GameUI* g) {
     auto& option = IconButton(w, &top, "Button_Option", 205, "\u2699", [g] { g->OpenOptionWin(); });
     TipMark(w, &option.Object(), {42, 42});
     IconButton(w, &top, "Button_Restart", 330, "\u21bb", [g] { g->ButtonRestart(); });
-    ui::Text(w, &top, "LevelText", {.position = {20, 0}, .size = {360, 100}}, "", 60, kInk);
+    ui::Text(w, &top, "LevelText", {.position = {20, 0}, .size = {360, 100}}, "", 60, kInk)
+        .Object()
+        .AddComponent<menu::BackgroundInk>();
 
     auto& progress = ui::Text(w, &hud, "Progress", {{1, 1}, {1, 1}, {-230, -80}, {160, 70}}, "0%", 44, kInk);
+    progress.Object().AddComponent<menu::BackgroundInk>();
     SceneObject& picture = ui::Image(w, &progress.Object(), "Image", {.position = {135, 0}, .size = {110, 110}}, "",
                                      {0.55f, 0.55f, 0.6f, 0.7f}).Object();
     ui::Image(w, &picture, "LightImage", ui::kFill, "").fillAmount = 0;
