@@ -13,6 +13,9 @@ public:
     Handle(std::nullptr_t) {}
     Handle(const std::shared_ptr<T>& target) : ref(target), raw(target.get()) {}
     Handle(std::weak_ptr<T> target) : ref(std::move(target)), raw(ref.lock().get()) {}
+    // For a target the caller knows to be alive (an object handing out its own
+    // handle): spares locking the weak pointer, two atomic operations.
+    Handle(std::weak_ptr<T> target, T* alive) : ref(std::move(target)), raw(alive) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Handle(const Handle<U>& other) : ref(other.Weak()), raw(other.Get()) {}

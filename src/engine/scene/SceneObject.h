@@ -36,7 +36,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     World& GetWorld() const { return world; }
-    Handle<SceneObject> Ref() { return Handle<SceneObject>(weak_from_this()); }
+    Handle<SceneObject> Ref() { return Handle<SceneObject>(weak_from_this(), this); }
     uint64_t Serial() const { return serial; }
 
     const std::string& Name() const { return name; }

@@ -32,6 +32,9 @@ void* ScenePool::Allocate(std::size_t bytes) {
     if (FreeBlock* block = freeLists[c]) {
         SCENE_POOL_UNPOISON(block, blockBytes);
         freeLists[c] = block->next;
+        // A level build takes many blocks of a class in a row, and the list runs
+        // through memory freed in another order: fetch the next one meanwhile.
+        if (block->next) __builtin_prefetch(block->next, 1);
         return block;
     }
     return Carve(blockBytes);
