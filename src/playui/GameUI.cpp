@@ -273,7 +273,7 @@ void GameUI::DestroyPlane(int32_t num) {
     Global().ModifyDestroyPlaneNum(num, true);
     CheckItemNum();
     PlayButtonSound();
-    SetShown("Win_DestroyPlaneTip", true);
+    if (SceneObject* tip = Find("Win_DestroyPlaneTip")) tip->SetActive(true);  // built the first time
     RestartAnimation("Win_DestroyPlaneTip");
     if (gameCtrl) gameCtrl->ItemDestroyPlane();
 }

@@ -204,19 +204,23 @@ void LoseWindow(World& w, SceneObject& root, playui::GameUI* g, startup::SdkUI* 
                [g] { g->ButtonRestart(); }, "Texture/UI/Button-Blue");
 }
 
-void DestroyPlaneTip(World& w, SceneObject& hud) {
-    // Drawn over the board without taking its taps: the player picks a plate through it.
-    auto& tip = ui::Image(w, &hud, "Win_DestroyPlaneTip", {{0.5f, 0}, {0.5f, 0}, {0, 320}, {900, 110}}, "",
-                          {1, 1, 1, 0.85f});
-    tip.raycastTarget = false;
-    ui::Text(w, &tip.Object(), "Text", ui::kFill, L("DestroyPlane_Tip"), 50, kInk);
-    engine::AnimationState pulse{.name = "Pulse", .length = 1.0f, .loop = true};
-    pulse.pose = [](SceneObject& o, float t) {
-        const float s = 1 + 0.04f * std::sin(t * 6.2832f);
-        o.SetLocalScale({s, s, 1});
-    };
-    tip.Object().AddComponent<engine::Animator>().AddState(std::move(pulse));
-    tip.Object().SetActive(false);
+// The destroy-plane item's tip: its hidden root up front, the rest built the first
+// time the item is used (most levels never show it).
+void DestroyPlaneTip(World& w, SceneObject& hud, playui::GameUI* g) {
+    ui::Node(w, &hud, "Win_DestroyPlaneTip", {{0.5f, 0}, {0.5f, 0}, {0, 320}, {900, 110}}).SetActive(false);
+    g->DeferWindow("Win_DestroyPlaneTip", [&w](SceneObject& tip) {
+        // Drawn over the board without taking its taps: the player picks a plate through it.
+        auto& image = tip.AddComponent<engine::UIImage>();
+        image.color = {1, 1, 1, 0.85f};
+        image.raycastTarget = false;
+        ui::Text(w, &tip, "Text", ui::kFill, L("DestroyPlane_Tip"), 50, kInk);
+        engine::AnimationState pulse{.name = "Pulse", .length = 1.0f, .loop = true};
+        pulse.pose = [](SceneObject& o, float t) {
+            const float s = 1 + 0.04f * std::sin(t * 6.2832f);
+            o.SetLocalScale({s, s, 1});
+        };
+        tip.AddComponent<engine::Animator>().AddState(std::move(pulse));
+    });
 }
 // The frame-rate display in the top left corner, hidden unless asked for (F3).
 void FrameRate(World& w, SceneObject& canvas) {
@@ -238,7 +242,7 @@ playui::GameUI& BuildPlayHud(World& w, SceneObject& canvas, SceneObject& advert,
     TopRow(w, hud, g);
     ItemRow(w, hud, g);
     UnlockButtons(w, hud, sdk);
-    DestroyPlaneTip(w, hud);
+    DestroyPlaneTip(w, hud, g);
     DeferredWindow(w, hud, g, "Win_Option", [&w, g](SceneObject& root) { OptionWindow(w, root, g); });
     DeferredWindow(w, hud, g, "Win_SetBG", [&w, g, backdrop = background.Ref()](SceneObject& root) {
         if (SceneObject* b = backdrop.Get()) BackgroundWindow(w, root, g, *b);

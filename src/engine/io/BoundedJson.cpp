@@ -73,25 +73,32 @@ private:
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 std::string ReadAll(int fd, std::size_t maxBytes, std::size_t expectedBytes, std::string& error) {
+    // Straight into the text, asking for what the file measured and one byte more: a
+    // file that gives back just what it measured has ended, so a level read at every
+    // build takes one read and no copy. Any other short read (a file that grew or
+    // shrank, one whose size says nothing) reads on to the end.
     std::string text;
-    // Room for what the file measured, so that a level read at every build is not
-    // copied over and over as the text grows.
-    text.reserve(std::min(expectedBytes, maxBytes));
-    char buffer[64 * 1024];
+    std::size_t size = 0;
+    std::size_t ask = std::min(expectedBytes, maxBytes) + 1;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        text.resize(size + ask);
+        const ssize_t got = ::read(fd, text.data() + size, ask);
         if (got < 0) {
             if (errno == EINTR) continue;
             error = fmt::format("cannot be read: {}", ErrnoText(errno));
             return {};
         }
-        if (got == 0) return text;
-        text.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
         // The file may have grown since it was measured.
-        if (text.size() > maxBytes) {
+        if (size > maxBytes) {
             error = fmt::format("is larger than the limit of {} bytes", maxBytes);
             return {};
         }
+        if (got == 0 || (size == expectedBytes && static_cast<std::size_t>(got) < ask)) {
+            text.resize(size);
+            return text;
+        }
+        ask = std::min<std::size_t>(64 * 1024, maxBytes + 1 - size);
     }
 }
 

@@ -96,6 +96,19 @@ TEST_F(BoundedFileTest, ReadsAndParsesARegularFile) {
     EXPECT_EQ((*parsed.value)["x"][0], 1);
 }
 
+TEST_F(BoundedFileTest, ReadsWholeFilesWhateverTheirMeasuredSize) {
+    for (const std::string& text : {std::string(), std::string("x"), std::string(99, 'a')}) {
+        const auto read = engine::ReadBoundedFile(Write("f", text), 99);
+        ASSERT_TRUE(read.text) << read.error;
+        EXPECT_EQ(*read.text, text);
+    }
+    // A file whose measured size says nothing of its text reads on to its end.
+    const auto proc = engine::ReadBoundedFile("/proc/self/status", 1 << 20);
+    ASSERT_TRUE(proc.text) << proc.error;
+    EXPECT_THAT(*proc.text, HasSubstr("Name:"));
+    EXPECT_EQ(proc.text->back(), '\n');
+}
+
 // Devices, FIFOs and folders never reach the parser, and a FIFO without a
 // writer does not block the reader.
 TEST_F(BoundedFileTest, RefusesWhatIsNotASmallRegularFile) {
