@@ -81,15 +81,26 @@ std::vector<float> AlphaOf(const Image& image) {
 template <class Reduce>
 std::vector<float> Separable(const std::vector<float>& in, int w, int h, int radius, Reduce reduce) {
     std::vector<float> rows(in.size()), out(in.size());
+    auto index = [&](int x, int y) { return size_t(y) * size_t(w) + size_t(x); };
     auto at = [&](const std::vector<float>& v, int x, int y) {
-        return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : v[size_t(y) * size_t(w) + size_t(x)];
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : v[index(x, y)];
+    };
+    // Away from the edges every neighbour lies inside: read without a check, in the
+    // same order, so the sums come out the same.
+    auto inside = [&](const std::vector<float>& v, int x, int y, ptrdiff_t step) {
+        const float* p = &v[index(x, y)];
+        return reduce([&](int k) { return p[k * step]; }, radius);
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            rows[size_t(y) * size_t(w) + size_t(x)] = reduce([&](int k) { return at(in, x + k, y); }, radius);
+            rows[index(x, y)] = x >= radius && x < w - radius
+                                    ? inside(in, x, y, 1)
+                                    : reduce([&](int k) { return at(in, x + k, y); }, radius);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            out[size_t(y) * size_t(w) + size_t(x)] = reduce([&](int k) { return at(rows, x, y + k); }, radius);
+            out[index(x, y)] = y >= radius && y < h - radius
+                                   ? inside(rows, x, y, w)
+                                   : reduce([&](int k) { return at(rows, x, y + k); }, radius);
     return out;
 }
 
