@@ -341,11 +341,12 @@ void World::DeliverContact(SceneObject& self, SceneObject& other, bool begin) {
     if (!self.TakesContacts()) return;
     // A handler may add components: walk a snapshot of those that hear contacts. Its
     // list is kept for the next contact (a level's first frame delivers hundreds); one
-    // delivered from a handler finds it taken and makes its own.
-    std::vector<std::shared_ptr<Component>> snapshot = std::move(contactSnapshot);
+    // delivered from a handler finds it taken and makes its own. Components leave only
+    // at the flush, so plain pointers stay good for the walk.
+    std::vector<Component*> snapshot = std::move(contactSnapshot);
     for (auto& c : self.components)
-        if (c->takesContacts) snapshot.push_back(c);
-    for (auto& c : snapshot) {
+        if (c->takesContacts) snapshot.push_back(c.get());
+    for (Component* c : snapshot) {
         if (!c->started || !c->IsActiveAndEnabled()) continue;
         Guarded(*c, begin ? "contact begin" : "contact end",
                 [&] { begin ? c->OnContactBegin(other) : c->OnContactEnd(other); });

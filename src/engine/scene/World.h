@@ -179,7 +179,7 @@ private:
     std::vector<BuildFrame> buildStack;
     std::vector<BuildFrame> spareFrames;  // of builds ended, their lists emptied
     std::vector<CoroutineEntry> coroutines;
-    std::vector<std::shared_ptr<Component>> contactSnapshot;  // DeliverContact's, kept empty between contacts
+    std::vector<Component*> contactSnapshot;  // DeliverContact's, kept empty between contacts
     bool pendingDestroy = false;
     std::map<std::string, TemplateBuilder, std::less<>> templates;
     std::vector<std::pair<std::string, PrefixBuilder>> prefixes;
