@@ -310,11 +310,16 @@ LevelData ParseLevel(std::string_view jsonText, const std::string& fileName) {
     return level;
 }
 
-std::string ReadLevelFile(const std::string& path) {
+void ReadLevelFileInto(const std::string& path, std::string& text) {
     // A regular file of bounded size only: a device or a FIFO could never end or block.
-    engine::BoundedText file = engine::ReadBoundedFile(path, kMaxLevelFileBytes);
-    if (!file.text) throw LevelError(file.error);
-    return std::move(*file.text);
+    std::string error = engine::ReadBoundedFileInto(path, kMaxLevelFileBytes, text);
+    if (!error.empty()) throw LevelError(std::move(error));
+}
+
+std::string ReadLevelFile(const std::string& path) {
+    std::string text;
+    ReadLevelFileInto(path, text);
+    return text;
 }
 
 LevelData LoadLevelFile(const std::string& path) { return ParseLevel(ReadLevelFile(path), path); }

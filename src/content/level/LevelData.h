@@ -70,6 +70,8 @@ public:
 LevelData ParseLevel(std::string_view jsonText, const std::string& fileName);
 // The text of a level file, refused when it is no regular file or too large.
 std::string ReadLevelFile(const std::string& path);
+// The same into `text`, whose room is kept for the next read.
+void ReadLevelFileInto(const std::string& path, std::string& text);
 LevelData LoadLevelFile(const std::string& path);
 
 // Two-space indented JSON in a fixed member order; parsing it gives back an

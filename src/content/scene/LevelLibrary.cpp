@@ -23,24 +23,24 @@ std::string LevelLibrary::PathOf(int level) const {
 }
 
 namespace {
-std::string ReadEntry(const engine::ResourceSource& source, const std::string& entry, int level) {
-    const std::string name = source.NameOf(entry);
+void ReadEntry(const engine::ResourceSource& source, const std::string& entry, int level, std::string& text) {
     // The data simply has no such level; a file that is there says why it cannot be read.
-    if (!source.Contains(entry)) throw LevelError(name + ": level " + std::to_string(level) + " does not exist");
-    engine::BoundedText file = source.Read(entry, kMaxLevelFileBytes);
-    if (!file.text) throw LevelError(file.error);
-    return std::move(*file.text);
+    if (!source.Contains(entry))
+        throw LevelError(source.NameOf(entry) + ": level " + std::to_string(level) + " does not exist");
+    std::string error = source.ReadInto(entry, kMaxLevelFileBytes, text);
+    if (!error.empty()) throw LevelError(std::move(error));
 }
 }  // namespace
 
 const LevelData& LevelLibrary::Load(int level) const {
     const std::string path = PathOf(level);
-    std::string text = overrides.contains(level) ? ReadLevelFile(path) : ReadEntry(*source, EntryOf(level), level);
     // A level played again (a restart, the level tools' many plays) is read again,
-    // and parsed again only when its text has changed.
-    if (!last || last->path != path || last->text != text) {
-        LevelData data = ParseLevel(text, path);
-        last = Parsed{path, std::move(text), std::move(data)};
+    // into the room of the read before, and parsed again only when its text has changed.
+    if (overrides.contains(level)) ReadLevelFileInto(path, reading);
+    else ReadEntry(*source, EntryOf(level), level, reading);
+    if (!last || last->path != path || last->text != reading) {
+        LevelData data = ParseLevel(reading, path);
+        last = Parsed{path, reading, std::move(data)};
     }
     if (!last->data.prepared)
         throw LevelError(path + ": not prepared for play; run: screwpuzzle-levels prepare " + path);

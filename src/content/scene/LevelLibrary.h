@@ -45,6 +45,7 @@ private:
     std::map<int, std::string> overrides;
     std::string lastError;
     mutable std::optional<Parsed> last;
+    mutable std::string reading;  // the text of the last read, its room kept for the next
 };
 
 // Builds the level tree of a level's data and prepares it as stored levels are.

@@ -72,12 +72,11 @@ private:
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-std::string ReadAll(int fd, std::size_t maxBytes, std::size_t expectedBytes, std::string& error) {
+void ReadAll(int fd, std::size_t maxBytes, std::size_t expectedBytes, std::string& text, std::string& error) {
     // Straight into the text, asking for what the file measured and one byte more: a
     // file that gives back just what it measured has ended, so a level read at every
     // build takes one read and no copy. Any other short read (a file that grew or
     // shrank, one whose size says nothing) reads on to the end.
-    std::string text;
     std::size_t size = 0;
     std::size_t ask = std::min(expectedBytes, maxBytes) + 1;
     for (;;) {
@@ -86,17 +85,17 @@ std::string ReadAll(int fd, std::size_t maxBytes, std::size_t expectedBytes, std
         if (got < 0) {
             if (errno == EINTR) continue;
             error = fmt::format("cannot be read: {}", ErrnoText(errno));
-            return {};
+            return;
         }
         size += static_cast<std::size_t>(got);
         // The file may have grown since it was measured.
         if (size > maxBytes) {
             error = fmt::format("is larger than the limit of {} bytes", maxBytes);
-            return {};
+            return;
         }
         if (got == 0 || (size == expectedBytes && static_cast<std::size_t>(got) < ask)) {
             text.resize(size);
-            return text;
+            return;
         }
         ask = std::min<std::size_t>(64 * 1024, maxBytes + 1 - size);
     }
@@ -150,21 +149,29 @@ ParsedJson ParseBoundedJson(std::string_view text, std::string_view source, cons
     }
 }
 
-BoundedText ReadBoundedFile(const std::filesystem::path& path, std::size_t maxBytes) {
+std::string ReadBoundedFileInto(const std::filesystem::path& path, std::size_t maxBytes, std::string& text) {
+    text.clear();
     const std::string name = Quoted(path.string());
     // Non-blocking, so that a FIFO without a writer cannot hold the reader.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {std::nullopt, fmt::format("{}: cannot be opened: {}", name, ErrnoText(errno))};
-    BoundedText result;
+    if (fd < 0) return fmt::format("{}: cannot be opened: {}", name, ErrnoText(errno));
     struct stat info {};
     std::string problem;
     if (::fstat(fd, &info) != 0) problem = fmt::format("cannot be examined: {}", ErrnoText(errno));
     else if (!S_ISREG(info.st_mode)) problem = "is not a regular file";
     else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         problem = fmt::format("is {} bytes, more than the limit of {}", info.st_size, maxBytes);
-    else result.text = ReadAll(fd, maxBytes, static_cast<std::size_t>(info.st_size), problem);
+    else ReadAll(fd, maxBytes, static_cast<std::size_t>(info.st_size), text, problem);
     ::close(fd);
-    if (!problem.empty()) return {std::nullopt, fmt::format("{}: {}", name, problem)};
+    if (problem.empty()) return {};
+    text.clear();
+    return fmt::format("{}: {}", name, problem);
+}
+
+BoundedText ReadBoundedFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    BoundedText result{std::string(), {}};
+    result.error = ReadBoundedFileInto(path, maxBytes, *result.text);
+    if (!result.error.empty()) result.text.reset();
     return result;
 }
 

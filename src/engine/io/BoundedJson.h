@@ -40,6 +40,10 @@ struct BoundedText {
     std::string error;
 };
 BoundedText ReadBoundedFile(const std::filesystem::path& path, std::size_t maxBytes);
+// The same read into `text`, whose room is kept for the next one (a level read again
+// at every build then asks nothing of the allocator). Returns what is wrong, empty
+// when the whole text was read; on an error `text` holds nothing.
+std::string ReadBoundedFileInto(const std::filesystem::path& path, std::size_t maxBytes, std::string& text);
 
 // Reads and parses a file within `limits`.
 ParsedJson ReadBoundedJsonFile(const std::filesystem::path& path, const JsonLimits& limits = {});

@@ -60,10 +60,31 @@ bool FolderResources::Contains(std::string_view path) const {
     return IsPlainResourcePath(path) && std::filesystem::is_regular_file(root / path, error);
 }
 
+std::string ResourceSource::ReadInto(std::string_view path, std::size_t maxBytes, std::string& text) const {
+    BoundedText file = Read(path, maxBytes);
+    if (!file.text) {
+        text.clear();
+        return file.error;
+    }
+    text = std::move(*file.text);
+    return {};
+}
+
+namespace {
+std::string NotInsideTheData(std::string_view path) {
+    return "\"" + std::string(path) + "\": not a path inside the game data";
+}
+}  // namespace
+
 BoundedText FolderResources::Read(std::string_view path, std::size_t maxBytes) const {
-    if (!IsPlainResourcePath(path))
-        return {std::nullopt, "\"" + std::string(path) + "\": not a path inside the game data"};
+    if (!IsPlainResourcePath(path)) return {std::nullopt, NotInsideTheData(path)};
     return ReadBoundedFile(root / path, maxBytes);
+}
+
+std::string FolderResources::ReadInto(std::string_view path, std::size_t maxBytes, std::string& text) const {
+    text.clear();
+    if (!IsPlainResourcePath(path)) return NotInsideTheData(path);
+    return ReadBoundedFileInto(root / path, maxBytes, text);
 }
 
 std::vector<std::filesystem::path> Resources::Candidates(const std::optional<std::filesystem::path>& environment,

@@ -25,6 +25,9 @@ public:
     // The whole file at `path`, at most `maxBytes` long, or what is wrong; the
     // error names the file as NameOf does.
     virtual BoundedText Read(std::string_view path, std::size_t maxBytes) const = 0;
+    // The same into `text`, whose room a source may keep for the next read; returns
+    // what is wrong, empty when the text was read.
+    virtual std::string ReadInto(std::string_view path, std::size_t maxBytes, std::string& text) const;
 };
 
 // Whether `path` is relative, "/"-separated and free of empty, "." and ".." parts.
@@ -37,6 +40,7 @@ public:
     std::string NameOf(std::string_view path) const override;
     bool Contains(std::string_view path) const override;
     BoundedText Read(std::string_view path, std::size_t maxBytes) const override;
+    std::string ReadInto(std::string_view path, std::size_t maxBytes, std::string& text) const override;
 
 private:
     std::filesystem::path root;

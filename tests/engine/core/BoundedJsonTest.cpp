@@ -102,6 +102,12 @@ TEST_F(BoundedFileTest, ReadsWholeFilesWhateverTheirMeasuredSize) {
         ASSERT_TRUE(read.text) << read.error;
         EXPECT_EQ(*read.text, text);
     }
+    // Read into the room of a longer text, then of a refused file: nothing of either is left.
+    std::string text(200, 'z');
+    EXPECT_EQ(engine::ReadBoundedFileInto(Write("short", "abc"), 99, text), "");
+    EXPECT_EQ(text, "abc");
+    EXPECT_THAT(engine::ReadBoundedFileInto(dir / "missing", 99, text), HasSubstr("cannot be opened"));
+    EXPECT_EQ(text, "");
     // A file whose measured size says nothing of its text reads on to its end.
     const auto proc = engine::ReadBoundedFile("/proc/self/status", 1 << 20);
     ASSERT_TRUE(proc.text) << proc.error;
