@@ -25,7 +25,7 @@ constexpr const char* kInts = "int";
 constexpr JsonLimits kLimits{.maxBytes = 64 * 1024, .maxDepth = 8};
 
 struct Store {
-    fs::path file;  // the file the values were read from
+    fs::path folder;  // the data folder the values were read from
     json values = json::object();
 };
 
@@ -86,12 +86,14 @@ json ReadValues(const fs::path& file) {
     return values;
 }
 
+// Settings are read during every level build: the folder's text is compared,
+// and the file's path is made only when the folder has changed.
 Store& Current() {
     static Store store;
-    const fs::path file = PersistentData::Get() / kFileName;
-    if (store.file != file) {
-        store.file = file;
-        store.values = ReadValues(file);
+    const fs::path& folder = PersistentData::Get();
+    if (store.folder.native() != folder.native()) {
+        store.folder = folder;
+        store.values = ReadValues(folder / kFileName);
     }
     return store;
 }
