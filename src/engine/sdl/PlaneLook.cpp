@@ -48,9 +48,8 @@ PlaneLook LookOf(Color tint, const Material* material) {
     look.body = tint;
     if (!material || material->Path() != kPlaneMaterial) return look;
     const Color colour = material->GetColor("_Color");
-    const auto& floats = material->Floats();
     // A material that never had a brightness shows its colour as it is.
-    const float factor = floats.contains("_Brightness") ? material->GetFloat("_Brightness") * kBrightnessToColour : 1;
+    const float factor = material->HasFloat("_Brightness") ? material->GetFloat("_Brightness") * kBrightnessToColour : 1;
     look.body = {std::min(1.0f, tint.r * colour.r * factor), std::min(1.0f, tint.g * colour.g * factor),
                  std::min(1.0f, tint.b * colour.b * factor), tint.a * colour.a};
     look.dissolve = std::clamp(material->GetFloat("_Value"), 0.0f, 1.0f);
