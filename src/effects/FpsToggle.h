@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/scene/SceneObject.h"
 
 namespace effects {
@@ -8,10 +10,15 @@ namespace effects {
 class FpsToggle : public engine::Component {
 public:
     engine::ObjRef display;
+    // Builds the display's parts the first time it is shown: most runs never show it.
+    std::function<void(engine::SceneObject& display)> buildDisplay;
 
 protected:
     void OnStart() override;
     void OnUpdate() override;
+
+private:
+    void Show(engine::SceneObject& shown, bool on);
 };
 
 }  // namespace effects

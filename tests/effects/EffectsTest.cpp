@@ -137,12 +137,17 @@ TEST(FpsToggle, TheKeyFlipsTheDisplayAndTheChoiceIsRemembered) {
     for (bool shownAtStart : {false, true}) {
         engine::World world;
         engine::SceneObject& display = world.CreateObject("FpsShow");
-        world.CreateObject("Toggle").AddComponent<effects::FpsToggle>().display = display.Ref();
+        auto& toggle = world.CreateObject("Toggle").AddComponent<effects::FpsToggle>();
+        toggle.display = display.Ref();
+        int builds = 0;
+        toggle.buildDisplay = [&builds](engine::SceneObject&) { ++builds; };
         world.Step();
         EXPECT_EQ(display.ActiveSelf(), shownAtStart);
+        EXPECT_EQ(builds, shownAtStart ? 1 : 0) << "the display is built when first shown";
         world.GetInput().QueueFpsKey();
         world.Step();
         EXPECT_EQ(display.ActiveSelf(), !shownAtStart);
+        EXPECT_EQ(builds, 1);
     }
     EXPECT_EQ(engine::Preferences::GetInt("ShowFps", -1), 0);
 }

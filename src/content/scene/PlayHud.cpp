@@ -222,12 +222,17 @@ void DestroyPlaneTip(World& w, SceneObject& hud, playui::GameUI* g) {
         tip.AddComponent<engine::Animator>().AddState(std::move(pulse));
     });
 }
-// The frame-rate display in the top left corner, hidden unless asked for (F3).
+// The frame-rate display in the top left corner, hidden unless asked for (F3):
+// its root up front, its parts built when it is first shown.
 void FrameRate(World& w, SceneObject& canvas) {
     SceneObject& display = ui::Node(w, &canvas, "FpsShow", {{0, 1}, {0, 1}, {110, -14}, {200, 28}});
-    display.AddComponent<effects::FpsShow>();
-    ui::Text(w, &display, "FPS", ui::kFill, "", 24, kInk).align = engine::UIText::Align::Left;
-    canvas.AddComponent<effects::FpsToggle>().display = display.Ref();
+    display.SetActive(false);
+    auto& toggle = canvas.AddComponent<effects::FpsToggle>();
+    toggle.display = display.Ref();
+    toggle.buildDisplay = [&w](SceneObject& shown) {
+        shown.AddComponent<effects::FpsShow>();
+        ui::Text(w, &shown, "FPS", ui::kFill, "", 24, kInk).align = engine::UIText::Align::Left;
+    };
 }
 }  // namespace
 
