@@ -1,4 +1,6 @@
 // The play controller's share that deals the screws' colours.
+#include <stdexcept>
+
 #include "board/GameCtrl.h"
 #include "board/PlaneManager.h"
 #include "board/ScrewData.h"
@@ -14,20 +16,22 @@ using engine::SceneObject;
 namespace {
 // Writes the path over the sprite's old one: a level deals every screw its colour,
 // and the old path's room mostly holds the new one.
-void SetSpritePath(SceneObject& part, std::initializer_list<std::string_view> pieces) {
-    std::string& path = part.GetComponent<engine::SpriteRenderer>()->sprite;
+void SetSpritePath(const ObjRef& part, std::initializer_list<std::string_view> pieces) {
+    if (!part) throw std::runtime_error("a screw's drawn part has left the scene");
+    std::string& path = part->GetComponent<engine::SpriteRenderer>()->sprite;
     path.clear();
     for (std::string_view piece : pieces) path += piece;
 }
 }  // namespace
 
 void GameCtrl::SetScrewColor(SceneObject& s, ColorState color) {
-    s.GetComponent<ScrewData>()->NowColor = color;
+    auto& screw = *s.GetComponent<ScrewData>();
+    screw.NowColor = color;
     const std::string_view c = ColorName(color);
     const std::string skin = std::to_string(game::GlobalManager::Instance().skinID);
-    SetSpritePath(s.Require("Screw"), {"Texture/Screw/", c});
-    SetSpritePath(s.Require("Screw/Cross"), {"Texture/Screw/Cross/", skin, "/", c, "-Cross"});
-    SetSpritePath(s.Require("Bottom"), {"Texture/Screw/", c, "-Bottom"});
+    SetSpritePath(screw.head, {"Texture/Screw/", c});
+    SetSpritePath(screw.cross, {"Texture/Screw/Cross/", skin, "/", c, "-Cross"});
+    SetSpritePath(screw.bottom, {"Texture/Screw/", c, "-Bottom"});
 }
 
 void GameCtrl::RandomAllScrewColor() {

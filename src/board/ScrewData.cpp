@@ -225,11 +225,10 @@ void SetIceOrder(SceneObject& ice, int order) {
 }  // namespace
 
 void ScrewData::ChangeScrewOrder(int order) {
-    SceneObject& self = Object();
-    SetOrder(self.Find("Screw"), order);
-    SetOrder(self.Find("Bottom"), order - 1);
-    SetOrder(self.Find("Screw/Cross"), order + 1);
-    if (SceneObject* ice = self.Find("Ice")) SetIceOrder(*ice, order);
+    SetOrder(head.Get(), order);
+    SetOrder(bottom.Get(), order - 1);
+    SetOrder(cross.Get(), order + 1);
+    if (SceneObject* ice = Object().Find("Ice")) SetIceOrder(*ice, order);
 }
 
 void ScrewData::BeIceScrew() {

@@ -24,6 +24,10 @@ public:
     std::vector<engine::ObjRef> allColliderObj;
     std::vector<engine::ObjRef> moveTargetList;
     engine::ObjRef gameCtrl;
+    // The drawn parts "Screw", "Screw/Cross" and "Bottom", handed over by the
+    // template that builds the screw: a level build orders and colours every
+    // screw's parts, and looking each up by name cost more than that work.
+    engine::ObjRef head, cross, bottom;
     MoveType nowMoveType = MoveType::Normal;
 
     static constexpr float kSampleRadius = 0.4f;

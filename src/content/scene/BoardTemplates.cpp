@@ -73,8 +73,10 @@ SceneObject& BuildScrew(World& w, const LiftStates& liftStates) {
     const engine::Vec2 size{layout::kScrewSize, layout::kScrewSize};
     SceneObject& head = w.CreateObject("Screw", &root);
     ScrewSprite(head, "Texture/Screw/Red", size);
-    ScrewSprite(w.CreateObject("Cross", &head), "Texture/Screw/Cross/0/Red-Cross", size);
-    ScrewSprite(w.CreateObject("Bottom", &root), "Texture/Screw/Red-Bottom", size);
+    SceneObject& cross = w.CreateObject("Cross", &head);
+    ScrewSprite(cross, "Texture/Screw/Cross/0/Red-Cross", size);
+    SceneObject& bottom = w.CreateObject("Bottom", &root);
+    ScrewSprite(bottom, "Texture/Screw/Red-Bottom", size);
     root.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::BodyType::Kinematic);
     auto& shape = root.AddComponent<engine::CircleCollider2D>();
     shape.radius = layout::kScrewRadius;
@@ -82,7 +84,10 @@ SceneObject& BuildScrew(World& w, const LiftStates& liftStates) {
     root.AddComponent<engine::HingeJoint2D>();
     auto& anim = root.AddComponent<engine::Animator>();
     for (const auto& state : liftStates) anim.AddState(state);
-    root.AddComponent<board::ScrewData>();
+    auto& data = root.AddComponent<board::ScrewData>();
+    data.head = head.Ref();
+    data.cross = cross.Ref();
+    data.bottom = bottom.Ref();
     return root;
 }
 
