@@ -7,16 +7,12 @@
 
 namespace menu {
 
-void BackgroundInk::OnStart() {
-    if (const auto* text = Object().GetComponent<engine::UIText>()) onLight = text->color;
-    Follow();
-}
-
 void BackgroundInk::Follow() {
     auto* text = Object().GetComponent<engine::UIText>();
     const bool dark = IsDarkBackground(game::GlobalManager::Instance().bgID);
     if (!text || shownDark == dark) return;
-    const engine::Color ink = dark ? onDark : onLight;
+    if (!onLight) onLight = text->color;
+    const engine::Color ink = dark ? onDark : *onLight;
     // The text's own fade stays as it is.
     text->color = {ink.r, ink.g, ink.b, text->color.a};
     shownDark = dark;

@@ -1,7 +1,9 @@
 #include "menu/BgCtrl.h"
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UI.h"
+#include "menu/BackgroundInk.h"
 #include "state/GlobalManager.h"
 
 namespace menu {
@@ -15,6 +17,14 @@ engine::Color BgCtrl::PlainColour(int32_t background) const {
 }
 
 void BgCtrl::ChangeBG() {
+    ShowBackground();
+    // The texts that lie on the background take the ink it asks for; a choice is
+    // rare, so they are found when it is made. At the start each text looks itself.
+    for (engine::SceneObject* top : GetWorld().TopLevelObjects())
+        for (BackgroundInk* ink : top->GetComponentsInChildren<BackgroundInk>()) ink->Follow();
+}
+
+void BgCtrl::ShowBackground() {
     auto* sprite = Object().GetComponent<engine::SpriteRenderer>();
     if (!sprite) return;
     const int32_t background = game::GlobalManager::Instance().bgID;

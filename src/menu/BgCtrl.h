@@ -24,7 +24,8 @@ inline constexpr std::array<engine::Color, 8> kPlainBackgroundColours{{
 inline constexpr int32_t kDarkBackground = 13;
 inline bool IsDarkBackground(int32_t background) { return background == kDarkBackground; }
 
-// Draws the stored background on its object's sprite.
+// Draws the stored background on its object's sprite, and has the texts on it
+// follow (BackgroundInk).
 class BgCtrl : public engine::Component {
 public:
     // The background window with the plain swatches; without one (the menu has
@@ -34,9 +35,10 @@ public:
     void ChangeBG();
 
 protected:
-    void OnStart() override { ChangeBG(); }
+    void OnStart() override { ShowBackground(); }
 
 private:
+    void ShowBackground();
     engine::Color PlainColour(int32_t background) const;
 };
 
