@@ -36,6 +36,11 @@ bool Collected(int index) {
     const int32_t flags[] = {Global().taskAward1, Global().taskAward2, Global().taskAward3};
     return flags[index] != 0;
 }
+
+void ShowOpen(SceneObject& chest, bool open) {
+    menu::Part(chest, "Close").SetActive(!open);
+    menu::Part(chest, "Open").SetActive(open);
+}
 }  // namespace
 
 SceneObject& WeeklyTaskUI::Part(std::string_view path) const { return menu::Part(Object(), path); }
@@ -52,9 +57,7 @@ void WeeklyTaskUI::RefreshTask() {
         SetText(menu::Part(*row, "Progress/Num"), std::to_string(task.taskNum) + "/" + std::to_string(task.taskMaxNum));
     }
     for (int i = 0; i < 3; ++i) {
-        SceneObject& chest = Part("Window/" + std::string(kChests[i].name));
-        menu::Part(chest, "Close").SetActive(!Collected(i));
-        menu::Part(chest, "Open").SetActive(Collected(i));
+        ShowOpen(Part("Window/" + std::string(kChests[i].name)), Collected(i));
     }
     const float p = float(Global().taskEarnNum);
     SetSliderValue(Part("Window/Progress/Progress-1"), p / 30);
@@ -87,6 +90,9 @@ void WeeklyTaskUI::ClickAward(SceneObject& pressedButton) {
     if (const Chest* c = ChestNamed(chest.Name())) GrantItems(c->addOutPoint, c->clearOutPoint, c->destroyPlane);
     StartCoroutine(OpenGetAward(chest.Ref()));
     Global().GetTaskAward(chest.Name());
+    // The chest opens at once, out of reach: a second press would pay it again.
+    ShowOpen(chest, true);
+    menu::Part(chest, "ReadyLight").SetActive(false);
     if (SceneObject* root = mainUIObj.Get())
         if (auto* mainUI = root->GetComponent<MainUI>()) mainUI->CheckGetTipMark();
 }

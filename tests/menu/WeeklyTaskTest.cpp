@@ -86,3 +86,18 @@ TEST(WeeklyTasks, OpeningTheLastChestGrantsOneOfEachAndShowsThePrizeLater) {
     EXPECT_EQ(run.Get<engine::UIImage>("PrizeMassage/Window/PriceImg").sprite, "Texture/Prize/MixAll");
     EXPECT_EQ(run.Get<engine::UIText>("PrizeMassage/Window/PriceNum").text, "x1");
 }
+
+TEST(WeeklyTasks, AChestOpensAtOnceAndPaysOnceHoweverOftenItIsPressed) {
+    MenuRun run([](auto& g) { g.taskEarnNum = 30; });
+    run.Press("Top_ButtonGroup/Button_WeeklyTasks");
+    run.Press("Win_WeeklyTasks/Window/Award-1/Close");
+    EXPECT_TRUE(Shown(run, "Award-1/Open"));
+    EXPECT_FALSE(Shown(run, "Award-1/Close"));
+    EXPECT_FALSE(Shown(run, "Award-1/ReadyLight"));
+    run.Press("Win_WeeklyTasks/Window/Award-1/Close");  // a quick second press
+    run.Do("wait 1");
+    run.Press("PrizeMassage/Window/Button_OK");
+    run.Press("Win_WeeklyTasks/Window/Award-1/Close");  // and one after the prize message
+    EXPECT_EQ(run.Global().destroyPlaneNum, 1);
+    EXPECT_FALSE(run.State()["tipMarks"]["weeklyTasks"]);
+}
