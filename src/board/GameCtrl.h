@@ -52,6 +52,7 @@ public:
     void CheckNewBox(int32_t posID);
     void LoseBox(const std::vector<engine::ObjRef>& boxScrewList);
     bool ItemAddOutPoint();
+    bool OutPointsFull() const { return maxOutPointNum == maxAllOutPointNum; }
     void ItemClearOutPoint();
     void CheckBackUpScrew(engine::SceneObject& screw);
     void ItemDestroyPlane() { isChoosePlane = true; }

@@ -31,7 +31,7 @@ void GameCtrl::FindOutScrewPoint(SceneObject& screw) {
 }
 
 bool GameCtrl::ItemAddOutPoint() {
-    if (maxOutPointNum == maxAllOutPointNum) {
+    if (OutPointsFull()) {
         engine::Log::Write("孔位已到最大值" + std::to_string(maxAllOutPointNum) + "无法增加");
         return false;
     }

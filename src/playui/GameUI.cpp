@@ -237,6 +237,8 @@ void GameUI::HideDestroyPlaneTip() { SetShown("Win_DestroyPlaneTip", false); }
 void GameUI::ButtonAddOutPoint() {
     if (Global().addOutPointNum > 0)
         AddOuPoint(-1);
+    else if (gameCtrl && gameCtrl->OutPointsFull())
+        ShowMessage("Tip_FullPoint");  // an advert now would pay for nothing
     else if (auto* sdk = Advert<startup::SdkUI>())
         sdk->Btn_AddOutPoint();
 }

@@ -158,12 +158,14 @@ TEST(Hud, AddingAnOutPointAtTheMaximumSpendsNothingAndSaysSo) {
     run.Do("press Canvas/Win_Massage/Window/Button_Close");
     EXPECT_FALSE(WindowOpen(run.State(), "Win_Massage")) << "the message closes itself";
 
-    // Paid with an advert, the reward is lost the same way.
+    // With no stock left, no advert is asked for: it would pay for nothing.
     Global().addOutPointNum = 0;
     run.Do("press Bottom_ButtonGroup/Item_AddOutPoint");
     EXPECT_EQ(Global().addOutPointNum, 0);
     EXPECT_EQ(run.State()["maxOutPointNum"], 7);
     EXPECT_TRUE(WindowOpen(run.State(), "Win_Massage"));
+    EXPECT_FALSE(WindowOpen(run.State(), "AdvertStandIn"));
+    EXPECT_FALSE(run.Logged("CreateRewardAD"));
 }
 
 TEST(Hud, ClearingEmptyOutPointsSpendsNothingAndSaysSo) {
