@@ -244,6 +244,8 @@ void GameUI::ButtonAddOutPoint() {
 }
 
 void GameUI::ButtonDestroyPlane() {
+    // The item already used waits for its plate: a second one would be spent for nothing.
+    if (gameCtrl && gameCtrl->isChoosePlane) return;
     if (Global().destroyPlaneNum > 0)
         DestroyPlane(-1);
     else if (auto* sdk = Advert<startup::SdkUI>())

@@ -179,13 +179,14 @@ TEST(Hud, ClearingEmptyOutPointsSpendsNothingAndSaysSo) {
     EXPECT_FALSE(run.Logged("CreateRewardAD")) << "no advert either";
 }
 
-TEST(Hud, DestroyPlanePressedTwiceSpendsTwoAndOnePickEndsTheMode) {
+TEST(Hud, DestroyPlanePressedTwiceSpendsOneAndOnePickEndsTheMode) {
     TempFolder folder;
     BoardRun run(SixColours(folder));
     Global().destroyPlaneNum = 2;
     Reload(run);
     run.Do("press Bottom_ButtonGroup/Item_DestroyPlane\npress Bottom_ButtonGroup/Item_DestroyPlane");
-    EXPECT_EQ(Global().destroyPlaneNum, 0);
+    EXPECT_EQ(Global().destroyPlaneNum, 1) << "the second press waits for the same pick";
+    EXPECT_EQ(TaskCount("DestroyPlane"), 1);
     json state = run.State();
     ASSERT_TRUE(state["choosePlane"]);
     EXPECT_TRUE(WindowOpen(state, "Win_DestroyPlaneTip"));
