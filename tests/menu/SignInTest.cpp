@@ -1,5 +1,6 @@
 // Daily sign-in: one card a calendar day of the device clock, in order, no wrap-around.
 #include "menu/MenuHarness.h"
+#include "engine/io/Localization.h"
 #include "menu/SignInUI.h"
 
 using menutest::kDayMs;
@@ -20,6 +21,7 @@ bool GetEnabled(MenuRun& run) {
 TEST(SignIn, ANewRecordEnablesOnlyTheFirstCard) {
     MenuRun run;
     run.Press("Top_ButtonGroup/Button_SignIn");
+    EXPECT_EQ(run.Get<engine::UIText>("Win_SignIn/Window/Hint").text, engine::L("SignIn_Hint"));
     run.Press(Card(2));
     EXPECT_TRUE(run.Part(std::string(Card(2)) + "/IsChoose").ActiveSelf()) << "highlighted";
     EXPECT_FALSE(GetEnabled(run));
@@ -86,6 +88,7 @@ TEST(SignIn, AfterTheLastCardNoCardEnablesTheButton) {
     MenuRun run([](auto& g) { g.nowSignInDay = 7; });
     run.clockMs += 3 * kDayMs;
     run.Press("Top_ButtonGroup/Button_SignIn");
+    EXPECT_EQ(run.Get<engine::UIText>("Win_SignIn/Window/Hint").text, engine::L("SignIn_Done")) << "no call to come back";
     for (int day = 1; day <= 7; ++day) {
         run.Press(Card(day));
         EXPECT_FALSE(GetEnabled(run)) << "day " << day;

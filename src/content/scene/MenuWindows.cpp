@@ -14,6 +14,7 @@
 #include "menu/WeeklyTaskUI.h"
 #include "startup/SdkUI.h"
 #include "state/GetCurrTime.h"
+#include "state/GlobalManager.h"
 
 namespace content::menuui {
 using engine::SceneObject;
@@ -76,9 +77,12 @@ void BuildSignInWindow(World& w, SceneObject& root) {
     SceneObject& win = TitledWindow(w, &root, "Win_SignIn", {980, 1320}, L("SignIn_Title"), [&m] { m.CloseSignInWin(); });
     auto& signIn = win.AddComponent<menu::SignInUI>();
     SceneObject& panel = win.Require("Window");
-    ui::Text(w, &panel, "Hint", {.position = {0, 470}, .size = {860, 90}}, L("SignIn_Hint"), 42, kSoftInk);
+    // After the last card there is nothing to come back for.
+    const bool allCollected = game::GlobalManager::Instance().nowSignInDay >= int32_t(std::size(kDays));
+    ui::Text(w, &panel, "Hint", {.position = {0, 470}, .size = {860, 90}},
+             allCollected ? L("SignIn_Done") : L("SignIn_Hint"), 42, kSoftInk);
     SceneObject& cards = ui::Node(w, &panel, "Days", {.position = {0, 60}, .size = {900, 700}});
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < int(std::size(kDays)); ++i) {
         const bool top = i < 4;
         const float x = top ? 225.0f * (float(i) - 1.5f) : 225.0f * (float(i - 4) - 1.0f);
         const float y = top ? 180.0f : -150.0f;
