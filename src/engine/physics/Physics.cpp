@@ -57,6 +57,50 @@ b2Transform PoseOf(const SceneObject& o) {
     const Pose2D p = o.WorldPose();
     return b2Transform(b2Vec2(p.position.x, p.position.y), b2Rot(p.rotation * kDegToRad));
 }
+
+// Well above the rounding of Box2D's overlap test, well below any gap that matters.
+constexpr float kOverlapMargin = 1e-3f;
+
+// Box2D's general overlap test (a distance by GJK) decides; a polygon the circle's
+// centre lies inside, or one an edge of which keeps the centre farther off than both
+// radii and a margin, gets the same answer cheaper, and so does a circle whose centre
+// lies clearly inside or outside their reach.
+bool CircleOverlaps(const b2CircleShape& circle, const b2Fixture& f) {
+    const b2Transform& pose = f.GetBody()->GetTransform();
+    if (f.GetType() == b2Shape::e_circle) {
+        const auto& other = *static_cast<const b2CircleShape*>(f.GetShape());
+        const float apart = b2Distance(circle.m_p, b2Mul(pose, other.m_p));
+        const float reach = circle.m_radius + other.m_radius;
+        if (apart > reach + kOverlapMargin) return false;
+        if (apart < reach - kOverlapMargin) return true;
+    }
+    if (f.GetType() == b2Shape::e_polygon) {
+        const auto& polygon = *static_cast<const b2PolygonShape*>(f.GetShape());
+        const b2Vec2 p = b2MulT(pose, circle.m_p);
+        const float apart = circle.m_radius + polygon.m_radius + kOverlapMargin;
+        bool inside = true;
+        for (int32 i = 0; i < polygon.m_count; ++i) {
+            const float s = b2Dot(polygon.m_normals[i], p - polygon.m_vertices[i]);
+            if (s > apart) return false;
+            inside = inside && s < 0;
+        }
+        if (inside) return true;
+    }
+    b2Transform identity;
+    identity.SetIdentity();
+    return b2TestOverlap(&circle, 0, f.GetShape(), 0, identity, pose);
+}
+
+// Every shape a box query of the broad phase's tree reports, handed to `visit`.
+template <class Visit>
+struct FixtureQuery final : b2QueryCallback {
+    explicit FixtureQuery(Visit& v) : visit(v) {}
+    bool ReportFixture(b2Fixture* f) override {
+        visit(f);
+        return true;
+    }
+    Visit& visit;
+};
 }  // namespace
 
 class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
@@ -409,6 +453,7 @@ void PhysicsWorld::SyncJoint(HingeJoint2D& j) {
 }
 
 void PhysicsWorld::DestroyShapes(Collider2D& c) {
+    DropShapeGrid();
     if (c.builtOn && c.builtOn->body)
         for (auto* f : c.fixtures) c.builtOn->body->DestroyFixture(f);
     else if (c.ownBody && !c.fixtures.empty())
@@ -430,6 +475,7 @@ void PhysicsWorld::DestroyJoint(HingeJoint2D& j) {
 
 void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
     if (!rb.body) return;
+    DropShapeGrid();
     for (auto* j : joints.all)
         if (j->joint && (j->builtA == rb.body || j->builtB == rb.body)) DestroyJoint(*j);
     for (auto* c : colliders.all)
@@ -450,6 +496,7 @@ void PhysicsWorld::ListDynamic(Rigidbody2D& rb, bool dynamic) {
 }
 
 void PhysicsWorld::Sync() {
+    DropShapeGrid();
     if (scene && scene->HierarchyVersion() != seenHierarchy) {
         seenHierarchy = scene->HierarchyVersion();
         ++syncKey;
@@ -523,6 +570,19 @@ void PhysicsWorld::RecordContact(b2Contact* contact, bool begin) {
 
 void PhysicsWorld::DispatchContacts() {
     ++dispatches;
+    // The simulation stands still until the dispatch ends; the shape grid, if one is
+    // made for the questions of its handlers, is good until then.
+    struct Scope {
+        PhysicsWorld& physics;
+        explicit Scope(PhysicsWorld& p) : physics(p) {
+            physics.dispatching = true;
+            physics.questionsInDispatch = 0;
+        }
+        ~Scope() {
+            physics.dispatching = false;
+            physics.DropShapeGrid();
+        }
+    } scope(*this);
     auto pending = std::move(events);
     events.clear();
     for (auto& e : pending) {
@@ -565,60 +625,52 @@ Collider2D* PhysicsWorld::QueryPoint(Vec2 point, uint32_t layers) {
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layers) {
-    struct Query : b2QueryCallback {
-        b2CircleShape circle;
-        b2Transform identity;
-        uint32_t layers;
-        std::vector<Collider2D*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            Collider2D* c = ColliderOf(f);
-            if (!(layers & LayerMask(c->Object().Layer()))) return true;
-            if (std::find(found.begin(), found.end(), c) != found.end()) return true;
-            if (Overlaps(*f)) found.push_back(c);
-            return true;
-        }
-        // Box2D's general overlap test (a distance by GJK) decides; a polygon the circle's
-        // centre lies inside, or one an edge of which keeps the centre farther off than
-        // both radii and a margin well above its rounding, gets the same answer cheaper,
-        // and so does a circle whose centre lies clearly inside or outside their reach.
-        bool Overlaps(const b2Fixture& f) const {
-            constexpr float kMargin = 1e-3f;
-            const b2Transform& pose = f.GetBody()->GetTransform();
-            if (f.GetType() == b2Shape::e_circle) {
-                const auto& other = *static_cast<const b2CircleShape*>(f.GetShape());
-                const float apart = b2Distance(circle.m_p, b2Mul(pose, other.m_p));
-                const float reach = circle.m_radius + other.m_radius;
-                if (apart > reach + kMargin) return false;
-                if (apart < reach - kMargin) return true;
-            }
-            if (f.GetType() == b2Shape::e_polygon) {
-                const auto& polygon = *static_cast<const b2PolygonShape*>(f.GetShape());
-                const b2Vec2 p = b2MulT(pose, circle.m_p);
-                const float apart = circle.m_radius + polygon.m_radius + kMargin;
-                bool inside = true;
-                for (int32 i = 0; i < polygon.m_count; ++i) {
-                    const float s = b2Dot(polygon.m_normals[i], p - polygon.m_vertices[i]);
-                    if (s > apart) return false;
-                    inside = inside && s < 0;
-                }
-                if (inside) return true;
-            }
-            return b2TestOverlap(&circle, 0, f.GetShape(), 0, identity, pose);
-        }
-    } q;
-    q.circle.m_radius = radius;
-    q.circle.m_p = ToB2(center);
-    q.identity.SetIdentity();
-    q.layers = layers;
-    q.found.reserve(8);  // a screw's sample: its own shape, a few planes and neighbours
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    circle.m_p = ToB2(center);
+    std::vector<Collider2D*> found;
+    found.reserve(8);  // a screw's sample: its own shape, a few planes and neighbours
+    auto consider = [&](b2Fixture* f) {
+        Collider2D* c = ColliderOf(f);
+        if (!(layers & LayerMask(c->Object().Layer()))) return;
+        if (std::find(found.begin(), found.end(), c) != found.end()) return;
+        if (CircleOverlaps(circle, *f)) found.push_back(c);
+    };
     b2AABB box;
-    box.lowerBound = ToB2(center) - b2Vec2(radius, radius);
-    box.upperBound = ToB2(center) + b2Vec2(radius, radius);
-    world.QueryAABB(&q, box);
-    // Query order follows the broad phase; report in scene creation order instead.
-    std::sort(q.found.begin(), q.found.end(),
-              [](Collider2D* x, Collider2D* y) { return x->Object().Serial() < y->Object().Serial(); });
-    return q.found;
+    box.lowerBound = circle.m_p - b2Vec2(radius, radius);
+    box.upperBound = circle.m_p + b2Vec2(radius, radius);
+    if (UseShapeGrid()) {
+        // The grid holds exact boxes where the tree holds fattened ones: a margin keeps
+        // every shape the overlap test could pass among those looked at.
+        box.lowerBound -= b2Vec2(kOverlapMargin, kOverlapMargin);
+        box.upperBound += b2Vec2(kOverlapMargin, kOverlapMargin);
+        shapeGrid.Query(box, consider);
+    } else {
+        FixtureQuery<decltype(consider)> query(consider);
+        world.QueryAABB(&query, box);
+    }
+    // Both find the same shapes in different orders; report them in scene creation
+    // order, the parts of one object in their registration order.
+    std::sort(found.begin(), found.end(), [](const Collider2D* x, const Collider2D* y) {
+        const uint64_t sx = x->Object().Serial(), sy = y->Object().Serial();
+        return sx != sy ? sx < sy : x->part.sequence < y->part.sequence;
+    });
+    return found;
+}
+
+bool PhysicsWorld::UseShapeGrid() {
+    if (!dispatching) return false;
+    if (shapeGridMade) return true;
+    if (++questionsInDispatch < kQuestionsBeforeGrid) return false;
+    shapeGrid.Build(world);
+    shapeGridMade = true;
+    return true;
+}
+
+void PhysicsWorld::DropShapeGrid() {
+    if (!shapeGridMade) return;
+    shapeGrid.Clear();
+    shapeGridMade = false;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/ShapeGrid.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Math.h"
@@ -236,6 +237,10 @@ private:
     void WriteBack();
     bool WriteBack(Rigidbody2D& rb);  // whether the object was moved
     void RecordContact(b2Contact* contact, bool begin);
+    // Whether to answer an overlap question from the shape grid, made when a dispatch
+    // has asked enough of them; dropped when the dispatch ends or any shape changes.
+    bool UseShapeGrid();
+    void DropShapeGrid();
 
     struct ContactEvent {
         Handle<Collider2D> a, b;
@@ -263,6 +268,12 @@ private:
     size_t nextKeptPiece = 0;  // the entry a new outline takes once all are used
     uint64_t nextSequence = 1;
     uint64_t dispatches = 0;
+    // A grid costs about as much to make as a few questions asked of the tree.
+    static constexpr int kQuestionsBeforeGrid = 4;
+    bool dispatching = false;
+    int questionsInDispatch = 0;
+    bool shapeGridMade = false;
+    ShapeGrid shapeGrid;
 
     // Most of the scene stands still from frame to frame. The sync key grows whenever
     // something a shape or joint depends on may have changed (the scene's hierarchy,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/Physics.h"
 #include "engine/physics/PolygonDecompose.h"
 #include "engine/scene/World.h"
@@ -179,4 +181,81 @@ TEST_F(PhysicsTest, ConcaveOutlineCollidesAsItsWhole) {
     EXPECT_NE(world.Physics().QueryPoint({2.5f, 0.5f}), nullptr);
     EXPECT_NE(world.Physics().QueryPoint({0.5f, 2.5f}), nullptr);
     EXPECT_EQ(world.Physics().QueryPoint({2, 2}), nullptr);  // the notch
+}
+
+namespace {
+// Asks what overlaps each of its points from inside a contact dispatch, where the
+// world answers from a grid of its shapes once enough questions have been asked.
+struct DispatchAsker : Component {
+    std::vector<Vec2> points;
+    std::vector<std::vector<Collider2D*>> answers;
+    std::function<void()> midway;  // run after the first half of the questions
+    void OnContactBegin(SceneObject&) override {
+        if (!answers.empty()) return;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (i == points.size() / 2 && midway) midway();
+            answers.push_back(GetWorld().Physics().OverlapCircle(points[i], 0.4f));
+        }
+    }
+};
+
+std::vector<Vec2> PointsOver(Vec2 from, Vec2 to, float step) {
+    std::vector<Vec2> points;
+    for (float y = from.y; y <= to.y; y += step)
+        for (float x = from.x; x <= to.x; x += step) points.push_back({x, y});
+    return points;
+}
+}  // namespace
+
+TEST_F(PhysicsTest, OverlapsAskedWithinADispatchAreThoseAskedAfterIt) {
+    // Plates, pins on them and between them, a plate out of the simulation, a wide
+    // catcher and a shape far off (the grid grows coarser to hold it).
+    for (int i = 0; i < 6; ++i) {
+        auto& plane = Plane({float(i % 3) * 1.7f, float(i / 3) * 1.1f, 0}, 6 + i % 2);
+        plane.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
+        Pin({float(i % 3) * 1.7f - 0.6f, float(i / 3) * 1.1f, 0}, &plane);
+        Pin({float(i % 3) * 1.7f + 0.85f, float(i / 3) * 1.1f + 0.3f, 0}, nullptr);
+    }
+    Plane({1, 3, 0}).GetComponent<Rigidbody2D>()->SetSimulated(false);
+    auto& catcher = world.CreateObject("Catcher");
+    catcher.SetPosition({0, -3, 0});
+    catcher.AddComponent<PolygonCollider2D>().points = {{-30, -1}, {30, -1}, {30, 1}, {-30, 1}};
+    auto& far = world.CreateObject("Far");
+    far.SetPosition({400, 250, 0});
+    far.AddComponent<CircleCollider2D>().radius = 0.3f;
+    auto& asker = Pin({0.85f, 0.3f, 0}, nullptr).AddComponent<DispatchAsker>();
+    asker.points = PointsOver({-1.5f, -4.5f}, {5, 4}, 0.23f);
+    asker.points.push_back({400.2f, 250});
+    world.Step();
+
+    ASSERT_EQ(asker.answers.size(), asker.points.size()) << "the asker heard no contact";
+    size_t found = 0;
+    for (size_t i = 0; i < asker.points.size(); ++i) {
+        const Vec2 p = asker.points[i];
+        EXPECT_EQ(asker.answers[i], world.Physics().OverlapCircle(p, 0.4f)) << "at " << p.x << ", " << p.y;
+        found += asker.answers[i].size();
+    }
+    EXPECT_GT(found, asker.points.size()) << "the points should meet shapes, several at a time";
+    EXPECT_EQ(asker.answers.back().size(), 1u) << "the shape far off";
+}
+
+TEST_F(PhysicsTest, OverlapsWithinADispatchSeeShapesMovedDuringIt) {
+    auto& plane = Plane({0, 0, 0});
+    plane.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
+    auto& moved = Plane({6, 0, 0});
+    moved.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
+    auto& asker = Pin({0.5f, 0, 0}, nullptr).AddComponent<DispatchAsker>();
+    asker.points = std::vector<Vec2>(12, Vec2{3, 0});
+    asker.midway = [&] {
+        moved.SetPosition({3, 0, 0});
+        world.Physics().QueryPoint({3, 0});  // brings the simulation in line, as any point query does
+    };
+    world.Step();
+
+    ASSERT_EQ(asker.answers.size(), 12u);
+    EXPECT_TRUE(asker.answers.front().empty());
+    EXPECT_TRUE(asker.answers[5].empty());
+    const std::vector<Collider2D*> there{moved.GetComponent<PolygonCollider2D>()};
+    EXPECT_EQ(asker.answers[6], there) << "the plate moved midway";
+    EXPECT_EQ(asker.answers.back(), there);
 }
