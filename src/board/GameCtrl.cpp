@@ -42,12 +42,17 @@ void GameCtrl::OnCreate() {
 
 void GameCtrl::InitLevelPlane() {
     planeGroup = GetWorld().Instantiate("Prefab/Level/" + std::to_string(Global().nowLevel)).Ref();
-    for (auto* plane : planeGroup->GetComponentsInChildren<PlaneData>()) planes.push_back(plane->WeakSelf<PlaneData>());
+    const auto made = planeGroup->GetComponentsInChildren<PlaneData>();
+    planes.reserve(made.size());
+    for (auto* plane : made) planes.push_back(plane->WeakSelf<PlaneData>());
 }
 
 void GameCtrl::InitScrew() {
     auto& manager = *planeGroup->GetComponent<PlaneManager>();
     maxScrewNum = int32_t(manager.pointList.size());
+    // One screw a hole: the lists take their room at once rather than by doubling.
+    screwList.reserve(manager.pointList.size());
+    allScrews.reserve(manager.pointList.size());
     for (auto& holeRef : manager.pointList) {
         SceneObject& hole = *holeRef;
         SceneObject& base = *hole.Parent();
@@ -64,7 +69,8 @@ void GameCtrl::InitScrew() {
         allScrews.push_back(s.Ref());
         const bool hidden = plane.Parent()->SiblingIndex() > 2;
         if (hidden) {
-            for (const char* part : {"Screw", "Screw/Cross", "Bottom"}) SetAlpha(s.Require(part), 0);
+            for (SceneObject* part : screw.DrawnParts())
+                if (part) SetAlpha(*part, 0);
             s.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
         }
         if (hole.GetComponent<PointData>()->isIceScrew) {

@@ -115,7 +115,8 @@ private:
     void RandomAllScrewColor();
     void RandomScrewColor(std::vector<engine::ObjRef> randomScrewList, int randomColorNum, int firstId);
     void SetGuideScrewColor();
-    void SetScrewColor(engine::SceneObject& screw, ColorState color);
+    // skin: the number of the screw skin in use, as its pictures' paths spell it.
+    void SetScrewColor(engine::SceneObject& screw, ColorState color, std::string_view skin);
 
     // Destroy-plane item.
     void ChooseDestroyPlane(engine::SceneObject& planeObj);

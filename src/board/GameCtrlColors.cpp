@@ -1,4 +1,5 @@
 // The play controller's share that deals the screws' colours.
+#include <algorithm>
 #include <stdexcept>
 
 #include "board/GameCtrl.h"
@@ -19,16 +20,20 @@ namespace {
 void SetSpritePath(const ObjRef& part, std::initializer_list<std::string_view> pieces) {
     if (!part) throw std::runtime_error("a screw's drawn part has left the scene");
     std::string& path = part->GetComponent<engine::SpriteRenderer>()->sprite;
-    path.clear();
-    for (std::string_view piece : pieces) path += piece;
+    size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    path.resize(size);
+    char* out = path.data();
+    for (std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
 }
+
+std::string SkinName() { return std::to_string(game::GlobalManager::Instance().skinID); }
 }  // namespace
 
-void GameCtrl::SetScrewColor(SceneObject& s, ColorState color) {
+void GameCtrl::SetScrewColor(SceneObject& s, ColorState color, std::string_view skin) {
     auto& screw = *s.GetComponent<ScrewData>();
     screw.NowColor = color;
     const std::string_view c = ColorName(color);
-    const std::string skin = std::to_string(game::GlobalManager::Instance().skinID);
     SetSpritePath(screw.head, {"Texture/Screw/", c});
     SetSpritePath(screw.cross, {"Texture/Screw/Cross/", skin, "/", c, "-Cross"});
     SetSpritePath(screw.bottom, {"Texture/Screw/", c, "-Bottom"});
@@ -57,10 +62,11 @@ void GameCtrl::RandomScrewColor(std::vector<ObjRef> list, int n, int firstId) {
     int k = 0;
     int next = firstId;
     size_t at = 0;
+    const std::string skin = SkinName();
     while (at < list.size()) {
         const int color = next <= 9 ? next : 0;
         const size_t m = std::min(size_t(r), list.size() - at);
-        for (size_t i = 0; i < m; ++i) SetScrewColor(*list[at + i], ColorState(color));
+        for (size_t i = 0; i < m; ++i) SetScrewColor(*list[at + i], ColorState(color), skin);
         ++k;
         if (k == n) {
             k = 0;
@@ -73,8 +79,9 @@ void GameCtrl::RandomScrewColor(std::vector<ObjRef> list, int n, int firstId) {
 }
 
 void GameCtrl::SetGuideScrewColor() {
+    const std::string skin = SkinName();
     for (size_t i = 0; i < screwList.size(); ++i)
-        SetScrewColor(*screwList[i], i < 3 ? ColorState::Red : i < 6 ? ColorState::Green : ColorState::Blue);
+        SetScrewColor(*screwList[i], i < 3 ? ColorState::Red : i < 6 ? ColorState::Green : ColorState::Blue, skin);
 }
 
 }  // namespace board

@@ -42,8 +42,9 @@ std::vector<SceneObject*> PlanesOf(const SceneObject& group) {
 SceneObject& BaseOf(const SceneObject& plane) { return plane.Require("Base"); }
 
 void SetScrewPartsAlpha(SceneObject& screw, float alpha) {
-    for (const char* part : {"Screw", "Screw/Cross", "Bottom"})
-        if (auto* o = screw.Find(part)) FadeAlpha(*o, alpha, 1.0f);
+    if (auto* data = screw.GetComponent<ScrewData>())
+        for (SceneObject* part : data->DrawnParts())
+            if (part) FadeAlpha(*part, alpha, 1.0f);
 }
 
 void SetScrewTappable(SceneObject& screw, bool tappable) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     // template that builds the screw: a level build orders and colours every
     // screw's parts, and looking each up by name cost more than that work.
     engine::ObjRef head, cross, bottom;
+    // Those parts in that order; a part that has left the scene reads as null.
+    std::array<engine::SceneObject*, 3> DrawnParts() const { return {head.Get(), cross.Get(), bottom.Get()}; }
     MoveType nowMoveType = MoveType::Normal;
 
     static constexpr float kSampleRadius = 0.4f;

@@ -81,15 +81,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
                                         newParent->Path() + "\"");
     const Pose2D before = keepWorld ? WorldPose() : Pose2D{};
     if (parent) std::erase(parent->children, this);
-    parent = newParent;
-    if (parent) {
-        // Most objects that have children have a few: room for them in one allocation.
-        if (parent->children.capacity() == 0) parent->children.reserve(4);
-        parent->children.push_back(this);
-    }
-    ++world.hierarchyVersion;
+    Attach(newParent);
     MarkPoseChanged();
-    if (parent && parent->destroyed) Destroy();
     if (keepWorld) {
         const Pose2D p = parent ? parent->WorldPose() : Pose2D{};
         localPosition = p.Inverse(before.position);
@@ -97,6 +90,17 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         localScale.x = p.scale.x != 0 ? before.scale.x / p.scale.x : 0;
         localScale.y = p.scale.y != 0 ? before.scale.y / p.scale.y : 0;
     }
+}
+
+void SceneObject::Attach(SceneObject* newParent) {
+    parent = newParent;
+    if (parent) {
+        // Most objects that have children have a few: room for them in one allocation.
+        if (parent->children.capacity() == 0) parent->children.reserve(4);
+        parent->children.push_back(this);
+    }
+    ++world.hierarchyVersion;
+    if (parent && parent->destroyed) Destroy();
 }
 
 SceneObject& SceneObject::Root() {

@@ -126,6 +126,9 @@ public:
 
 private:
     friend class World;
+    // Puts this object last under the parent (or at the top level), as SetParent does
+    // once the old parent is left.
+    void Attach(SceneObject* newParent);
     void AttachComponent(std::shared_ptr<Component> component);
     void DetachComponent(const Component& component);
     void MarkDestroyed();

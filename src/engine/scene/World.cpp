@@ -27,7 +27,9 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& ref = *object;
     objects.push_back(std::move(object));
     if (!buildStack.empty()) buildStack.back().objects.push_back(&ref);
-    if (parent) ref.SetParent(parent, false);
+    // SetParent(parent, false) less what a new object cannot need: it has no children
+    // to be made its own ancestor, no parent to leave, and no world pose kept yet.
+    if (parent) ref.Attach(parent);
     return ref;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -181,7 +182,13 @@ private:
     std::vector<CoroutineEntry> coroutines;
     std::vector<Component*> contactSnapshot;  // DeliverContact's, kept empty between contacts
     bool pendingDestroy = false;
-    std::map<std::string, TemplateBuilder, std::less<>> templates;
+    // Looked up by hash: a level instantiates a template for each of its hundreds of
+    // screws, and the ordered map compared long shared path prefixes at every level.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    std::unordered_map<std::string, TemplateBuilder, PathHash, std::equal_to<>> templates;
     std::vector<std::pair<std::string, PrefixBuilder>> prefixes;
     std::map<std::string, SceneBuilder, std::less<>> scenes;
     std::string activeScene;
