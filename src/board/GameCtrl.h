@@ -113,7 +113,7 @@ private:
 
     // Colours.
     void RandomAllScrewColor();
-    void RandomScrewColor(std::vector<engine::ObjRef> randomScrewList, int randomColorNum, int firstId);
+    void RandomScrewColor(std::vector<engine::SceneObject*> randomScrewList, int randomColorNum, int firstId);
     void SetGuideScrewColor();
     // skin: the number of the screw skin in use, as its pictures' paths spell it.
     void SetScrewColor(engine::SceneObject& screw, ColorState color, std::string_view skin);

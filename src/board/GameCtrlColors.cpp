@@ -42,18 +42,22 @@ void GameCtrl::SetScrewColor(SceneObject& s, ColorState color, std::string_view 
 void GameCtrl::RandomAllScrewColor() {
     auto& manager = *planeGroup->GetComponent<PlaneManager>();
     const auto a = int(manager.firstProgress * float(screwList.size()));
-    std::vector<ObjRef> all = screwList;
+    // Plain pointers: the screws stand while they are dealt, and a copy of each handle
+    // was a reference count taken and given back.
+    std::vector<SceneObject*> all;
+    all.reserve(screwList.size());
+    for (const ObjRef& screw : screwList) all.push_back(screw.Get());
     const int firstId = engine::Random::Range(kColorCount);
     if (manager.firstColorNum != 0 && a != 0) {
         const int a3 = a / 3 * 3;
         engine::Log::Write("Range" + std::to_string(a3));
-        RandomScrewColor(std::vector<ObjRef>(all.begin(), all.begin() + a3), manager.firstColorNum, firstId);
+        RandomScrewColor(std::vector<SceneObject*>(all.begin(), all.begin() + a3), manager.firstColorNum, firstId);
         all.erase(all.begin(), all.begin() + a3);
     }
     if (!all.empty()) RandomScrewColor(std::move(all), manager.colorNum, firstId);
 }
 
-void GameCtrl::RandomScrewColor(std::vector<ObjRef> list, int n, int firstId) {
+void GameCtrl::RandomScrewColor(std::vector<SceneObject*> list, int n, int firstId) {
     RandomList(list);
     const int q = int(list.size()) / n;
     int r = q / 3 * 3;

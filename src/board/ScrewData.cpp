@@ -225,9 +225,13 @@ void SetIceOrder(SceneObject& ice, int order) {
 }  // namespace
 
 void ScrewData::ChangeScrewOrder(int order) {
-    SetOrder(head.Get(), order);
-    SetOrder(bottom.Get(), order - 1);
-    SetOrder(cross.Get(), order + 1);
+    // The drawn parts are sprites, unlike the ice's stages.
+    auto sprite = [](SceneObject* o, int at) {
+        if (auto* s = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr) s->sortingOrder = at;
+    };
+    sprite(head.Get(), order);
+    sprite(bottom.Get(), order - 1);
+    sprite(cross.Get(), order + 1);
     if (SceneObject* ice = Object().Find("Ice")) SetIceOrder(*ice, order);
 }
 

@@ -53,17 +53,21 @@ void PoseLift(SceneObject& screw, float amount) {
 }
 
 // The lift and landing animations, made once for every screw the template builds.
-using LiftStates = std::array<std::shared_ptr<const engine::AnimationState>, 2>;
+using LiftStates = std::shared_ptr<const engine::Animator::StateList>;
 
 LiftStates ScrewLiftStates() {
-    return {std::make_shared<const engine::AnimationState>(engine::AnimationState{.name = "ScrewUp",
-                                   .length = kLiftSeconds,
-                                   .events = {{kLiftSeconds, "MoveScrew"}},
-                                   .pose = [](SceneObject& s, float t) { PoseLift(s, t / kLiftSeconds); }}),
-            std::make_shared<const engine::AnimationState>(engine::AnimationState{.name = "ScrewDown",
-                                   .length = kLiftSeconds,
-                                   .events = {{kLiftSeconds * 0.5f, "PlayMoveDownSound"}, {kLiftSeconds, "MoveOver"}},
-                                   .pose = [](SceneObject& s, float t) { PoseLift(s, 1 - t / kLiftSeconds); }})};
+    using engine::AnimationState;
+    auto up = std::make_shared<const AnimationState>(AnimationState{
+        .name = "ScrewUp",
+        .length = kLiftSeconds,
+        .events = {{kLiftSeconds, "MoveScrew"}},
+        .pose = [](SceneObject& s, float t) { PoseLift(s, t / kLiftSeconds); }});
+    auto down = std::make_shared<const AnimationState>(AnimationState{
+        .name = "ScrewDown",
+        .length = kLiftSeconds,
+        .events = {{kLiftSeconds * 0.5f, "PlayMoveDownSound"}, {kLiftSeconds, "MoveOver"}},
+        .pose = [](SceneObject& s, float t) { PoseLift(s, 1 - t / kLiftSeconds); }});
+    return std::make_shared<const engine::Animator::StateList>(engine::Animator::StateList{up, down});
 }
 
 SceneObject& BuildScrew(World& w, const LiftStates& liftStates) {
@@ -83,7 +87,7 @@ SceneObject& BuildScrew(World& w, const LiftStates& liftStates) {
     shape.isTrigger = true;
     root.AddComponent<engine::HingeJoint2D>();
     auto& anim = root.AddComponent<engine::Animator>();
-    for (const auto& state : liftStates) anim.AddState(state);
+    anim.ShareStates(liftStates);
     auto& data = root.AddComponent<board::ScrewData>();
     data.head = head.Ref();
     data.cross = cross.Ref();

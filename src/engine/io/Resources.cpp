@@ -53,7 +53,17 @@ bool IsPlainResourcePath(std::string_view path) {
     }
 }
 
-std::string FolderResources::NameOf(std::string_view path) const { return (root / path).string(); }
+std::string FolderResources::NameOf(std::string_view path) const {
+    // The text of root / path for a relative path, made without parsing either into a
+    // path: settings ask it of their file at every level build.
+    if (path.empty() || path.front() == '/' || root.empty()) return (root / path).string();
+    std::string name;
+    name.reserve(root.native().size() + 1 + path.size());
+    name = root.native();
+    if (name.back() != '/') name += '/';
+    name += path;
+    return name;
+}
 
 bool FolderResources::Contains(std::string_view path) const {
     std::error_code error;

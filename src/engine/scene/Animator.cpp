@@ -10,13 +10,25 @@ namespace engine {
 void Animator::AddState(AnimationState state) { AddState(std::make_shared<const AnimationState>(std::move(state))); }
 
 void Animator::AddState(std::shared_ptr<const AnimationState> state) {
-    if (states.capacity() == 0) states.reserve(2);  // most animators have one or two states
-    states.push_back(std::move(state));
+    if (!ownStates) {
+        // A list shared with other animators is copied before it grows.
+        auto own = std::make_shared<StateList>(States().begin(), States().end());
+        own->reserve(own->size() + 2);  // most animators have one or two states
+        ownStates = own.get();
+        states = std::move(own);
+    }
+    ownStates->push_back(std::move(state));
+}
+
+void Animator::ShareStates(std::shared_ptr<const StateList> list) {
+    states = std::move(list);
+    ownStates = nullptr;
 }
 
 int Animator::IndexOf(const std::string& stateName) const {
-    for (size_t i = 0; i < states.size(); ++i)
-        if (states[i]->name == stateName) return int(i);
+    const auto list = States();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->name == stateName) return int(i);
     return -1;
 }
 
@@ -24,7 +36,7 @@ bool Animator::HasState(const std::string& stateName) const { return IndexOf(sta
 
 const std::string& Animator::CurrentState() const {
     static const std::string none;
-    return current >= 0 ? states[size_t(current)]->name : none;
+    return current >= 0 ? States()[size_t(current)]->name : none;
 }
 
 void Animator::Play(const std::string& stateName, int /*layer*/) {
@@ -40,7 +52,7 @@ void Animator::Play(const std::string& stateName, int /*layer*/) {
 }
 
 void Animator::Restart() {
-    if (!states.empty()) Play(states.front()->name);
+    if (!States().empty()) Play(States().front()->name);
 }
 
 void Animator::OnStart() {
@@ -51,7 +63,7 @@ void Animator::Advance(float dt, uint64_t frame) {
     if (!playing || frame <= playFrame || !IsActiveAndEnabled()) return;
     const int playedState = current;
     // Held apart from the list: an event's handler may add states to this animator.
-    const AnimationState& state = *states[size_t(current)];
+    const AnimationState& state = *States()[size_t(current)];
     const float before = firedAtStart ? time : -1.0f;
     firedAtStart = true;
     time += dt * speed;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,15 @@ struct AnimationState {
 // it first advances in the frame after the call.
 class Animator : public Component {
 public:
+    using StateList = std::vector<std::shared_ptr<const AnimationState>>;
+
     void AddState(AnimationState state);
-    // A state made once and shared by every animator of a template (the screws' lift).
+    // A state made once and shared by every animator of a template.
     void AddState(std::shared_ptr<const AnimationState> state);
+    // States made once and shared, list and all, by every animator of a template (the
+    // screws' lift): a level's hundreds of screws make no list of their own. A state
+    // added afterwards goes into a list of this animator's own.
+    void ShareStates(std::shared_ptr<const StateList> list);
     void Play(const std::string& stateName, int layer = 0);
     // Restarts the default (first added) state, as a window's opening animation does.
     void Restart();
@@ -47,7 +54,11 @@ protected:
 
 private:
     int IndexOf(const std::string& stateName) const;
-    std::vector<std::shared_ptr<const AnimationState>> states;
+    std::span<const std::shared_ptr<const AnimationState>> States() const {
+        return states ? std::span(*states) : std::span<const std::shared_ptr<const AnimationState>>();
+    }
+    std::shared_ptr<const StateList> states;  // null until a state is added
+    StateList* ownStates = nullptr;           // the list when it is this animator's own
     int current = -1;
     float time = 0;
     bool playing = false;

@@ -48,3 +48,14 @@ TEST_F(ResourcesTest, TheBuildTreeHoldsItsDataForProgramsRunFromIt) {
     EXPECT_TRUE(fs::is_directory(Resources::Root() / "levels")) << Resources::Root();
     EXPECT_TRUE(fs::exists(Resources::Root() / "strings" / "UILocalization.json"));
 }
+
+TEST(FolderResourcesNames, AFileIsNamedAsTheFolderJoinedWithItsPath) {
+    const struct {
+        const char* folder;
+        const char* path;
+    } cases[] = {{"/data", "levels/2.json"}, {"/data/", "levels/2.json"}, {"data", "a"},
+                 {"", "levels/2.json"},      {"/data", ""},              {"/data", "/elsewhere/x"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderResources(c.folder).NameOf(c.path), (fs::path(c.folder) / c.path).string())
+            << "folder \"" << c.folder << "\", path \"" << c.path << "\"";
+}

@@ -127,3 +127,20 @@ TEST(AnimatorTest, FiresTimedEventsAsMessagesOnItsObject) {
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"MoveScrew", "PlayMoveDownSound", "MoveOver"}));
     EXPECT_THROW(anim.Play("Nope"), std::runtime_error);
 }
+
+TEST(AnimatorTest, AStateAddedToASharedListIsThatAnimatorsAlone) {
+    World world;
+    auto shared = std::make_shared<const Animator::StateList>(
+        Animator::StateList{std::make_shared<const AnimationState>(AnimationState{"ScrewUp", 0.1f})});
+    auto& first = world.CreateObject("A").AddComponent<Animator>();
+    auto& second = world.CreateObject("B").AddComponent<Animator>();
+    first.ShareStates(shared);
+    second.ShareStates(shared);
+    first.AddState({"Wobble", 0.2f});
+    EXPECT_TRUE(first.HasState("ScrewUp"));
+    EXPECT_TRUE(first.HasState("Wobble"));
+    EXPECT_FALSE(second.HasState("Wobble"));
+    EXPECT_EQ(shared->size(), 1u);
+    second.Play("ScrewUp");
+    EXPECT_EQ(second.CurrentState(), "ScrewUp");
+}
