@@ -271,6 +271,7 @@ void GameUI::AddOuPoint(int32_t addNum) {
     Global().ModifyAddOutPointNum(addNum, true);
     CheckItemNum();
     PlayButtonSound();
+    CloseLoseWinOnceSlotFree();
 }
 
 void GameUI::DestroyPlane(int32_t num) {
@@ -287,13 +288,23 @@ void GameUI::ClearOutPoint(int32_t num) {
     CheckItemNum();
     PlayButtonSound();
     if (gameCtrl) gameCtrl->ItemClearOutPoint();
+    CloseLoseWinOnceSlotFree();
 }
 
 void GameUI::UnlockBox(SceneObject& unlockButton, bool isReborn) {
     const std::string& name = unlockButton.Name();
     // The last character of the button's name is the box position it opens.
     if (name.empty() || name.back() < '0' || name.back() > '9' || !gameCtrl) return;
-    if (gameCtrl->UnlockBox(name.back() - '0', isReborn)) unlockButton.SetActive(false);
+    if (!gameCtrl->UnlockBox(name.back() - '0', isReborn)) return;
+    unlockButton.SetActive(false);
+    CloseLoseWinOnceSlotFree();
+}
+
+// An advert asked for while a screw was still flying into the last free slot pays
+// after that landing has opened the lose window: once its effect frees a slot the
+// level goes on, as after a revive.
+void GameUI::CloseLoseWinOnceSlotFree() const {
+    if (gameCtrl && int32_t(gameCtrl->outScrewList.size()) < gameCtrl->maxOutPointNum) SetShown("Win_Lose", false);
 }
 
 void GameUI::UnlockBox() {

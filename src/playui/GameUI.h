@@ -108,6 +108,7 @@ private:
     void ShowSwitch(std::string_view row, bool on) const;
     void SwitchVolume(std::string_view row, bool on, void (game::GlobalManager::*change)(float));
     void ShowStock(std::string_view item, int32_t stock) const;
+    void CloseLoseWinOnceSlotFree() const;
     void ShowLevel();
     engine::Task ShowInterstitialLater();
     template <class Sdk>

@@ -14,6 +14,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/WindowOpenAnimation.h"
 #include "playui/GameUI.h"
+#include "startup/SdkUI.h"
 #include "state/GlobalManager.h"
 
 namespace {
@@ -244,6 +245,40 @@ INSTANTIATE_TEST_SUITE_P(
                     ReviveCase{"OnlyThreeShown", {2}, "Lose_UnlockBox", 4, json::array(), false},
                     ReviveCase{"OnlyTwoShown", {3}, "Lose_UnlockBox", 4, json::array(), false},
                     ReviveCase{"NoneShown", {2, 3}, "Lose_ClearPoint", 4, json::array(), true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// An advert asked for while a screw still flew into the last free slot pays after
+// that landing lost the level: what it frees decides whether the level goes on.
+struct LateRewardCase {
+    const char* name;
+    startup::RewardState reward;
+    bool stillLost;
+};
+
+class LateReward : public testing::TestWithParam<LateRewardCase> {};
+
+TEST_P(LateReward, FreeingASlotClosesTheLoseWindow) {
+    const LateRewardCase& c = GetParam();
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    run.Do("wait 1");
+    FillOutPoints(run, 5);
+    ASSERT_TRUE(run.State()["lost"]);
+    run.World().FindComponent<startup::SdkUI>()->NowReward = c.reward;
+    Global().SendGetAdRewardEvent();
+    run.Do("settle");
+    const json state = run.State();
+    EXPECT_EQ(state["lost"], c.stillLost);
+    int assigned = 0;
+    for (auto& p : state["outPoints"]) assigned += !p.is_null();
+    EXPECT_EQ(assigned == state["maxOutPointNum"].get<int>(), c.stillLost) << "open exactly while every slot is taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, LateReward,
+    testing::Values(LateRewardCase{"ClearOutPoint", startup::RewardState::ClearOutPoint, false},
+                    LateRewardCase{"AddOutPoint", startup::RewardState::AddOutPoint, false},
+                    LateRewardCase{"DestroyPlane", startup::RewardState::DestroyPlane, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Hud, AnUnlockButtonOpensExactlyItsBoxPosition) {
