@@ -331,6 +331,27 @@ TEST(Hud, TipMarksFollowTheTipEvent) {
     EXPECT_EQ(run.State()["hud"]["tipMarks"], (json{{"option", false}, {"optionWindow", false}}));
 }
 
+// The mark tells of spins or chests waiting in the menu: it must not read as news
+// about a button of the options window.
+TEST(Hud, TheOptionWindowsTipMarkSaysWhereTheRewardsWaitAndCoversNoButton) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    run.Do("wait 1\npress Top_ButtonGroup/Button_Option\nwait 1");
+    const engine::SceneObject& mark = *run.World().FindComponent<playui::GameUI>()->Find("Win_Option/Window/TipMark");
+    ASSERT_TRUE(mark.ActiveInHierarchy());
+    std::string said;
+    for (auto* text : mark.GetComponentsInChildren<engine::UIText>(false)) said += text->text;
+    EXPECT_EQ(said, engine::Localization::Get("UILocalization", "Option_MenuTip"));
+    const engine::Rect r = mark.GetComponent<engine::RectTransform>()->ScreenRect();
+    const json buttons = run.State()["hud"]["buttons"];
+    for (auto& [path, centre] : buttons.items()) {
+        if (!path.starts_with("Win_Option/")) continue;
+        const engine::Rect b = run.World().Find("Canvas/GameUI/" + path)->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_FALSE(r.x < b.x + b.width && b.x < r.x + r.width && r.y < b.y + b.height && b.y < r.y + r.height)
+            << "the tip mark lies on " << path;
+    }
+}
+
 TEST(Hud, AnInterstitialFollowsARestartOnlyAndOneSecondLater) {
     TempFolder folder;
     BoardRun run(WriteLevel(folder, SideBySide(1, 1, 3), 1));

@@ -135,14 +135,20 @@ void DeferredWindow(World& w, SceneObject& hud, playui::GameUI* g, const char* n
 
 // The options and background windows open as the menu's do, ribbon and close button alike.
 void OptionWindow(World& w, SceneObject& root, playui::GameUI* g) {
-    SceneObject& panel = menuui::TitledPanel(w, root, {860, 900}, L("Option_Title"), [g] { g->CloseOptionWin(); });
+    SceneObject& panel = menuui::TitledPanel(w, root, {860, 1000}, L("Option_Title"), [g] { g->CloseOptionWin(); });
     // The same switches as the menu's options.
-    menuui::SwitchRow(w, panel, "Music", L("Option_Music"), 190, [g] { g->MusicClose(); }, [g] { g->MusicOpen(); });
-    menuui::SwitchRow(w, panel, "Sound", L("Option_Sound"), 40, [g] { g->SoundClose(); }, [g] { g->SoundOpen(); });
-    menuui::SwitchRow(w, panel, "Shake", L("Option_Shake"), -110, [g] { g->ShakeClose(); }, [g] { g->ShakeOpen(); });
-    ui::Button(w, &panel, "Button_SetBG", {.position = {0, -300}, .size = {460, 130}}, L("Option_Background"),
+    menuui::SwitchRow(w, panel, "Music", L("Option_Music"), 240, [g] { g->MusicClose(); }, [g] { g->MusicOpen(); });
+    menuui::SwitchRow(w, panel, "Sound", L("Option_Sound"), 90, [g] { g->SoundClose(); }, [g] { g->SoundOpen(); });
+    menuui::SwitchRow(w, panel, "Shake", L("Option_Shake"), -60, [g] { g->ShakeClose(); }, [g] { g->ShakeOpen(); });
+    ui::Button(w, &panel, "Button_SetBG", {.position = {0, -240}, .size = {460, 130}}, L("Option_Background"),
                [g] { g->OpenSetBGWin(); }, "Texture/UI/Button-Blue");
-    TipMark(w, &panel, {215, -255});  // on the corner of the background button
+    // The mark means spins or chests wait in the main menu, nothing of this window:
+    // it stands by a line that says so rather than on one of its buttons.
+    SceneObject& note = ui::Node(w, &panel, "TipMark", {.position = {0, -375}, .size = {720, 70}});
+    ui::Image(w, &note, "Mark", {.position = {-320, 0}, .size = {48, 48}}, "Texture/UI/TipMark").raycastTarget = false;
+    ui::Text(w, &note, "Text", {.position = {40, 0}, .size = {640, 70}}, L("Option_MenuTip"), 38, kInk).align =
+        engine::UIText::Align::Left;
+    note.SetActive(false);
 }
 
 // Its swatches choose the picture of the play scene's `background`.
