@@ -43,6 +43,33 @@ bool UsablePiece(const b2Vec2* vs, size_t count) {
     return true;
 }
 
+b2Transform Identity() {
+    b2Transform t;
+    t.SetIdentity();
+    return t;
+}
+
+// Bit for bit: a shape kept for the body's origin must be the one made for this very frame.
+bool AtBodyOrigin(const b2Transform& local) {
+    const b2Transform identity = Identity();
+    return std::memcmp(&local, &identity, sizeof local) == 0;
+}
+
+// Box2D's shapes of convex pieces placed in their body's frame; slivers and pieces
+// with too many vertices are left out.
+std::vector<b2PolygonShape> PieceShapes(const std::vector<Polygon>& pieces, const b2Transform& local) {
+    std::vector<b2PolygonShape> shapes;
+    shapes.reserve(pieces.size());
+    for (const Polygon& piece : pieces) {
+        std::array<b2Vec2, b2_maxPolygonVertices> vs;
+        if (piece.size() > vs.size()) continue;
+        for (size_t i = 0; i < piece.size(); ++i) vs[i] = b2Mul(local, ToB2(piece[i]));
+        if (!UsablePiece(vs.data(), piece.size())) continue;
+        shapes.emplace_back().Set(vs.data(), int32(piece.size()));
+    }
+    return shapes;
+}
+
 bool SameOutline(const Polygon& a, const Polygon& b) {
     // Bit for bit: a cached split must be the one this very outline would get.
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec2)) == 0;
@@ -194,14 +221,13 @@ void PolygonCollider2D::BuildShapes(b2Body& body, const b2Transform& local, floa
     Polygon scaled;
     scaled.reserve(points.size());
     for (auto p : points) scaled.push_back((p + offset) * scale);
-    for (auto& piece : GetWorld().Physics().ConvexPieces(scaled)) {
-        std::array<b2Vec2, b2_maxPolygonVertices> vs;
-        if (piece.size() > vs.size()) continue;
-        for (size_t i = 0; i < piece.size(); ++i) vs[i] = b2Mul(local, ToB2(piece[i]));
-        if (!UsablePiece(vs.data(), piece.size())) continue;
-        b2PolygonShape shape;
-        shape.Set(vs.data(), int32(piece.size()));
-        b2FixtureDef def = BaseFixtureDef();
+    PhysicsWorld& physics = GetWorld().Physics();
+    std::vector<b2PolygonShape> placed;
+    const std::vector<b2PolygonShape>& shapes =
+        AtBodyOrigin(local) ? physics.PieceShapesAtOrigin(scaled)
+                            : (placed = PieceShapes(physics.ConvexPieces(scaled), local));
+    b2FixtureDef def = BaseFixtureDef();
+    for (const b2PolygonShape& shape : shapes) {
         def.shape = &shape;
         out.push_back(body.CreateFixture(&def));
     }
@@ -220,18 +246,29 @@ void HingeJoint2D::SetConnectedBody(Handle<Rigidbody2D> value) {
 
 // ---- world --------------------------------------------------------------------
 
-const std::vector<Polygon>& PhysicsWorld::ConvexPieces(const Polygon& outline) {
-    for (const OutlinePieces& kept : keptPieces)
-        if (SameOutline(kept.outline, outline)) return kept.pieces;
-    OutlinePieces made{outline, DecomposeConvex(outline)};
+PhysicsWorld::OutlinePieces& PhysicsWorld::KeptOutline(const Polygon& outline) {
+    for (OutlinePieces& kept : keptPieces)
+        if (SameOutline(kept.outline, outline)) return kept;
+    OutlinePieces made{outline, DecomposeConvex(outline), {}, false};
     if (keptPieces.size() < kKeptOutlines) {
         keptPieces.push_back(std::move(made));
-        return keptPieces.back().pieces;
+        return keptPieces.back();
     }
     // Past this many outlines the oldest make room.
     OutlinePieces& slot = keptPieces[std::exchange(nextKeptPiece, (nextKeptPiece + 1) % kKeptOutlines)];
     slot = std::move(made);
-    return slot.pieces;
+    return slot;
+}
+
+const std::vector<Polygon>& PhysicsWorld::ConvexPieces(const Polygon& outline) { return KeptOutline(outline).pieces; }
+
+const std::vector<b2PolygonShape>& PhysicsWorld::PieceShapesAtOrigin(const Polygon& outline) {
+    OutlinePieces& kept = KeptOutline(outline);
+    if (!kept.shaped) {
+        kept.shapesAtOrigin = PieceShapes(kept.pieces, Identity());
+        kept.shaped = true;
+    }
+    return kept.shapesAtOrigin;
 }
 
 PhysicsWorld::PhysicsWorld() : world(b2Vec2(0, -9.81f)), listener(std::make_unique<Listener>(*this)) {
@@ -420,8 +457,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (!c.fixtures.empty()) return;
 
     b2Body& body = rb ? *rb->body : *c.ownBody;
-    b2Transform local;
-    local.SetIdentity();
+    b2Transform local = Identity();
     if (rb && &rb->Object() != &o) {
         // A shape on a child of the body's object: place it in the body's frame.
         const Pose2D bodyPose = rb->Object().WorldPose();

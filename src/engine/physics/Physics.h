@@ -189,6 +189,9 @@ public:
     // plates share a few outlines, and their shapes are made again at every build.
     // Throws as DecomposeConvex does for an outline that is not simple.
     const std::vector<std::vector<Vec2>>& ConvexPieces(const std::vector<Vec2>& outline);
+    // Box2D's shapes of those pieces for an outline placed at its body's origin, kept
+    // with them: most plates are, and making a shape finds its hull and centroid.
+    const std::vector<b2PolygonShape>& PieceShapesAtOrigin(const std::vector<Vec2>& outline);
 
     b2World& Box2D() { return world; }
     size_t BodyCount() const { return size_t(world.GetBodyCount()); }
@@ -262,7 +265,10 @@ private:
     struct OutlinePieces {
         std::vector<Vec2> outline;
         std::vector<std::vector<Vec2>> pieces;
+        std::vector<b2PolygonShape> shapesAtOrigin;
+        bool shaped = false;  // shapesAtOrigin made
     };
+    OutlinePieces& KeptOutline(const std::vector<Vec2>& outline);
     static constexpr size_t kKeptOutlines = 32;
     std::vector<OutlinePieces> keptPieces;
     size_t nextKeptPiece = 0;  // the entry a new outline takes once all are used

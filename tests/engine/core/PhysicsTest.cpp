@@ -150,6 +150,26 @@ TEST_F(PhysicsTest, RecurringOutlinesAreSplitAsEachWouldBeAlone) {
     EXPECT_THROW(world.Physics().ConvexPieces(crossed), std::invalid_argument) << "a refused outline is not kept";
 }
 
+TEST_F(PhysicsTest, RecurringOutlinesMakeShapesOfTheirOwn) {
+    // More outlines than are kept, each made twice: every shape is its own outline's.
+    std::vector<std::pair<SceneObject*, float>> made;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 40; ++i) {
+            const float k = 1 + 0.1f * float(i);
+            auto& o = world.CreateObject("L");
+            o.SetPosition({20.0f * float(i), 40.0f * float(round), 0});
+            o.AddComponent<PolygonCollider2D>().points = {{0, 0}, {3 * k, 0}, {3 * k, k}, {k, k}, {k, 3 * k}, {0, 3 * k}};
+            made.push_back({&o, k});
+        }
+    world.Step();
+    for (auto [o, k] : made) {
+        const Vec2 at = o->Position().XY();
+        const auto* arm = world.Physics().QueryPoint(at + Vec2(2.9f * k, 0.5f * k));
+        EXPECT_EQ(arm ? &arm->Object() : nullptr, o) << "scale " << k;
+        EXPECT_EQ(world.Physics().QueryPoint(at + Vec2(1.1f * k, 1.1f * k)), nullptr) << "the notch, scale " << k;
+    }
+}
+
 TEST_F(PhysicsTest, ForceMasksKeepLayersFromPushingEachOther) {
     auto fallOnto = [&](int fallingLayer) {
         World w;
