@@ -165,7 +165,9 @@ private:
     // thousands of objects once, and a list of its own for each was an allocation.
     // Past this many types the oldest answers make room (they are only kept answers).
     static constexpr size_t kLookupSlots = 6;
-    mutable std::array<LookupEntry, kLookupSlots> lookups{};
+    // Left unset: only the first lookupCount are ever read, and clearing them all
+    // showed in the making of every object.
+    mutable std::array<LookupEntry, kLookupSlots> lookups;
     mutable uint8_t lookupCount = 0;
     mutable uint8_t lookupNext = 0;  // the slot a new answer takes once all are used
     void KeepLookup(const void* type, void* found) const;
