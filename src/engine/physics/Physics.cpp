@@ -620,6 +620,7 @@ void PhysicsWorld::DispatchContacts() {
         }
     } scope(*this);
     auto pending = std::move(events);
+    eventsInDispatch = pending.size();
     events.clear();
     for (auto& e : pending) {
         Collider2D* a = e.a.Get();
@@ -698,6 +699,7 @@ bool PhysicsWorld::UseShapeGrid() {
     if (!dispatching) return false;
     if (shapeGridMade) return true;
     if (++questionsInDispatch < kQuestionsBeforeGrid) return false;
+    if (eventsInDispatch * kShapesPerEventForGrid < size_t(world.GetProxyCount())) return false;
     shapeGrid.Build(world);
     shapeGridMade = true;
     return true;

@@ -274,10 +274,15 @@ private:
     size_t nextKeptPiece = 0;  // the entry a new outline takes once all are used
     uint64_t nextSequence = 1;
     uint64_t dispatches = 0;
-    // A grid costs about as much to make as a few questions asked of the tree.
+    // Making a grid costs about as much as answering a quarter as many questions as
+    // it holds shapes from the tree, and it saves under half of each answer: it is
+    // made for a dispatch that has asked a few and brings at least half as many
+    // contacts as there are shapes (a level's first; in play a dispatch asks few).
     static constexpr int kQuestionsBeforeGrid = 4;
+    static constexpr size_t kShapesPerEventForGrid = 2;
     bool dispatching = false;
     int questionsInDispatch = 0;
+    size_t eventsInDispatch = 0;
     bool shapeGridMade = false;
     ShapeGrid shapeGrid;
 
