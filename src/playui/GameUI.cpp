@@ -164,8 +164,11 @@ void GameUI::ShowLevelPicture(std::string_view path) const {
 void GameUI::ShowSuccessLevel() {
     ShowLevelPicture("Win_Success/Window/Picture");
     const int32_t next = shownLevel + 1;
-    SetShown("Win_Success/Window/NextLevel", next <= Global().maxLevel);
+    const bool levelFollows = next <= Global().maxLevel;
+    SetShown("Win_Success/Window/NextLevel", levelFollows);
     SetText("Win_Success/Window/NextLevel", engine::Localization::WithNumber(L("Win_NextLevel"), std::to_string(next)));
+    // After the last level the button leads to the end screen, not to a level.
+    SetText("Win_Success/Window/Button_Next/Text", L(levelFollows ? "Button_Next" : "Button_Continue"));
 }
 
 engine::Task GameUI::ShowInterstitialLater() {

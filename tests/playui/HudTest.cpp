@@ -543,6 +543,19 @@ TEST(Hud, TheSuccessWindowBuiltAtTheWinNamesTheLevelAfterTheOneWon) {
     EXPECT_EQ(ui.Find("Win_Success/Window/Picture")->GetComponent<engine::UIImage>()->sprite, "Texture/UI/Collect/7");
 }
 
+TEST(Hud, TheLastLevelsSuccessWindowOffersNoNextLevelAndLeadsToTheEndScreen) {
+    TempFolder folder;
+    BoardRun run(WriteLevel(folder, SideBySide(1, 1, 3), 1), 100);
+    run.Do("wait 1\ntap 0\ntap 1\ntap 2\nsettle\nwait 2");
+    ASSERT_TRUE(WindowOpen(run.State(), "Win_Success"));
+    auto& ui = *run.World().FindComponent<playui::GameUI>();
+    EXPECT_FALSE(ui.Find("Win_Success/Window/NextLevel")->ActiveSelf());
+    EXPECT_EQ(ui.Find("Win_Success/Window/Button_Next/Text")->GetComponent<engine::UIText>()->text,
+              engine::Localization::Get("UILocalization", "Button_Continue"));
+    run.Do("press Win_Success/Window/Button_Next\nwait 1");
+    EXPECT_TRUE(WindowOpen(run.State(), "EndUI"));
+}
+
 TEST(Hud, AWindowLookedIntoBeforeTheFirstFrameShowsTheRecordOnceItStarts) {
     TempFolder folder;
     BoardRun run(SixColours(folder), 4);
