@@ -307,11 +307,14 @@ TEST(LevelPicture, LibraryMakesPicturesAheadOnAWorkerOneAtATime) {
     };
     const std::vector<uint8_t> expected = GenerateLevelPicture(OnePlaneLevel()).rgba;
     EXPECT_FALSE(source.Prepare("Texture/UI/Collect/7")) << "begun, not made yet";
-    EXPECT_FALSE(source.Prepare("Texture/UI/Collect/8")) << "waits for the picture being made";
+    // It waits for the picture being made, or, when the worker was quicker than this
+    // thread, is begun: not ready either way.
+    EXPECT_FALSE(source.Prepare("Texture/UI/Collect/8"));
     untilMade("Texture/UI/Collect/7");
     EXPECT_EQ(source.Sprite("Texture/UI/Collect/7")->rgba, expected);
-    // A picture begun but no longer asked for (its element gone) does not hold up the next.
-    EXPECT_FALSE(source.Prepare("Texture/UI/Collect/8"));
+    // A picture begun but no longer asked for (its element gone) does not hold up the
+    // next. (It may be made already, if it was begun above.)
+    source.Prepare("Texture/UI/Collect/8");
     untilMade("Texture/UI/Collect/9");
     EXPECT_TRUE(source.Prepare("Texture/UI/Collect/9"));
     // One asked for while it is being made is waited for.
