@@ -699,7 +699,7 @@ bool PhysicsWorld::UseShapeGrid() {
     if (!dispatching) return false;
     if (shapeGridMade) return true;
     if (++questionsInDispatch < kQuestionsBeforeGrid) return false;
-    if (eventsInDispatch * kShapesPerEventForGrid < size_t(world.GetProxyCount())) return false;
+    if (eventsInDispatch < size_t(world.GetProxyCount())) return false;
     shapeGrid.Build(world);
     shapeGridMade = true;
     return true;

@@ -276,10 +276,10 @@ private:
     uint64_t dispatches = 0;
     // Making a grid costs about as much as answering a quarter as many questions as
     // it holds shapes from the tree, and it saves under half of each answer: it is
-    // made for a dispatch that has asked a few and brings at least half as many
-    // contacts as there are shapes (a level's first; in play a dispatch asks few).
+    // made for a dispatch that has asked a few and brings at least as many contacts
+    // as there are shapes, about one question for every two (a level's first, when
+    // most screws touch a plate; in play a dispatch asks few).
     static constexpr int kQuestionsBeforeGrid = 4;
-    static constexpr size_t kShapesPerEventForGrid = 2;
     bool dispatching = false;
     int questionsInDispatch = 0;
     size_t eventsInDispatch = 0;

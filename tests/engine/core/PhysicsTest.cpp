@@ -230,13 +230,16 @@ std::vector<Vec2> PointsOver(Vec2 from, Vec2 to, float step) {
 TEST_F(PhysicsTest, OverlapsAskedWithinADispatchAreThoseAskedAfterIt) {
     // Plates, pins on them and between them, a plate out of the simulation, a wide
     // catcher and a shape far off (the grid grows coarser to hold it).
-    // Every pin hears its contacts, as screws do: a dispatch with as many contacts
-    // as that is one the grid is made for.
+    // Two layers of plates, and every pin hears its contacts as screws do: a dispatch
+    // with as many contacts as shapes is one the grid is made for.
     for (int i = 0; i < 6; ++i) {
-        auto& plane = Plane({float(i % 3) * 1.7f, float(i / 3) * 1.1f, 0}, 6 + i % 2);
+        const Vec3 at{float(i % 3) * 1.7f, float(i / 3) * 1.1f, 0};
+        auto& plane = Plane(at, 6);
         plane.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
-        Pin({float(i % 3) * 1.7f - 0.6f, float(i / 3) * 1.1f, 0}, &plane).AddComponent<ContactCounter>();
-        Pin({float(i % 3) * 1.7f + 0.85f, float(i / 3) * 1.1f + 0.3f, 0}, nullptr).AddComponent<ContactCounter>();
+        Plane(at + Vec3(0.2f, 0, 0), 7).GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
+        Pin(at + Vec3(-0.6f, 0, 0), &plane).AddComponent<ContactCounter>();
+        for (Vec3 off : {Vec3(0.85f, 0.3f, 0), Vec3(0, 0, 0), Vec3(0.4f, -0.1f, 0)})
+            Pin(at + off, nullptr).AddComponent<ContactCounter>();
     }
     Plane({1, 3, 0}).GetComponent<Rigidbody2D>()->SetSimulated(false);
     auto& catcher = world.CreateObject("Catcher");
@@ -266,6 +269,7 @@ TEST_F(PhysicsTest, OverlapsWithinADispatchSeeShapesMovedDuringIt) {
     plane.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
     auto& moved = Plane({6, 0, 0});
     moved.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
+    Plane({0, 0, 0}, 7).GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
     for (float x : {-0.9f, -0.3f, 0.3f}) Pin({x, 0, 0}, nullptr).AddComponent<ContactCounter>();
     auto& asker = Pin({0.5f, 0, 0}, nullptr).AddComponent<DispatchAsker>();
     asker.points = std::vector<Vec2>(12, Vec2{3, 0});
