@@ -113,9 +113,7 @@ bool CircleOverlaps(const b2CircleShape& circle, const b2Fixture& f) {
         }
         if (inside) return true;
     }
-    b2Transform identity;
-    identity.SetIdentity();
-    return b2TestOverlap(&circle, 0, f.GetShape(), 0, identity, pose);
+    return b2TestOverlap(&circle, 0, f.GetShape(), 0, Identity(), pose);
 }
 
 // Every shape a box query of the broad phase's tree reports, handed to `visit`.

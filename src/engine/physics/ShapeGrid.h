@@ -17,7 +17,6 @@ class ShapeGrid {
 public:
     void Build(b2World& world);
     void Clear();
-    bool Empty() const { return entries.empty(); }
 
     // Calls visit(fixture) once for each shape whose box meets `box`.
     template <class Visit>
