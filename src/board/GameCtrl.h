@@ -64,6 +64,9 @@ public:
     bool BoardBusy() const;
     std::vector<engine::SceneObject*> LiveBoxes() const;
     size_t BoxesThatCanFill() const;
+    // More screws are in play than the live boxes have room for: a box dealt now (on a
+    // freed or newly opened position) would take some. Otherwise none is dealt.
+    bool ScrewsNeedAnotherBox() const;
     std::vector<engine::SceneObject*> OutPoints() const;
     // Whether a tap at this screw's position now would take it off its plane.
     bool WouldAcceptTap(engine::SceneObject& screw) const;

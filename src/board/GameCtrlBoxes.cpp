@@ -56,18 +56,20 @@ engine::Task GameCtrl::FirstInitBox() {
 bool GameCtrl::UnlockBox(int32_t posID, bool isReborn) {
     if (limitBoxNum >= maxBoxNum) return false;
     ++limitBoxNum;
-    if (3 * BoxesThatCanFill() < screwList.size()) InitBox(posID, isReborn, false);
+    if (ScrewsNeedAnotherBox()) InitBox(posID, isReborn, false);
     return true;
 }
 
 void GameCtrl::CheckNewBox(int32_t posID) {
     const size_t b = LiveBoxes().size();
     if (int32_t(b) >= limitBoxNum) return;
-    if (3 * BoxesThatCanFill() < screwList.size()) {
+    if (ScrewsNeedAnotherBox()) {
         engine::Log::Write("生成新盒子" + std::to_string(screwList.size()));
         InitBox(posID, false, false);
     }
 }
+
+bool GameCtrl::ScrewsNeedAnotherBox() const { return 3 * BoxesThatCanFill() < screwList.size(); }
 
 // An empty box whose colour no screw in play has can never fill or close; counted as room for three,
 // it would leave the last screws of another colour without a box for good.

@@ -206,8 +206,7 @@ void GameUI::OpenLoseWin() {
     BuildWindow("Win_Lose");
     SceneObject* win = Part("Win_Lose");
     if (!win || win->ActiveSelf()) return;
-    const bool canUnlock = IsShown("Button_UnlockBox_2") || IsShown("Button_UnlockBox_3");
-    SetText("Win_Lose/Window/Mask/Text", L(canUnlock ? "Lose_UnlockBox" : "Lose_ClearPoint"));
+    SetText("Win_Lose/Window/Mask/Text", L(RevivingUnlockButton() ? "Lose_UnlockBox" : "Lose_ClearPoint"));
     win->SetActive(true);
     for (const char* path : {"Win_Lose/Window", "Win_Lose/Window/Title/Line", "Win_Lose/Window/Title/Circle",
                              "Win_Lose/Window/Mask/Text"})
@@ -218,15 +217,24 @@ void GameUI::OpenLoseWin() {
 }
 
 void GameUI::ButtonReborn() {
-    if (SceneObject* two = Part("Button_UnlockBox_2"); two && two->ActiveSelf())
-        UnlockBox(*two, true);
-    else if (SceneObject* three = Part("Button_UnlockBox_3"); three && three->ActiveSelf())
-        UnlockBox(*three, true);
+    if (SceneObject* unlock = RevivingUnlockButton())
+        UnlockBox(*unlock, true);
     else if (gameCtrl)
         gameCtrl->ItemClearOutPoint();
     Global().ModifyRiviveTime(1, true);
     SetShown("Win_Lose", false);
 }
+
+// The first unlock button still shown, when opening its position now deals a box: a
+// position left empty would free no slot, so the revive clears them instead.
+SceneObject* GameUI::RevivingUnlockButton() const {
+    if (!UnlockDealsBox()) return nullptr;
+    for (const char* path : {"Button_UnlockBox_2", "Button_UnlockBox_3"})
+        if (SceneObject* button = Part(path); button && button->ActiveSelf()) return button;
+    return nullptr;
+}
+
+bool GameUI::UnlockDealsBox() const { return gameCtrl && gameCtrl->ScrewsNeedAnotherBox(); }
 
 void GameUI::GrayAddOutPointButton() {
     if (SceneObject* item = Part("Bottom_ButtonGroup/Item_AddOutPoint"))
@@ -237,7 +245,12 @@ void GameUI::HideDestroyPlaneTip() { SetShown("Win_DestroyPlaneTip", false); }
 
 // ---- items and unlocks ------------------------------------------------------------
 
+// Once the last screw is gone the success window is on its way: an item or unlock
+// taken then would be spent on a board that is already cleared.
+bool GameUI::LevelWon() const { return gameCtrl && gameCtrl->IsWon(); }
+
 void GameUI::ButtonAddOutPoint() {
+    if (LevelWon()) return;
     if (Global().addOutPointNum > 0)
         AddOuPoint(-1);
     else if (gameCtrl && gameCtrl->OutPointsFull())
@@ -248,7 +261,7 @@ void GameUI::ButtonAddOutPoint() {
 
 void GameUI::ButtonDestroyPlane() {
     // The item already used waits for its plate: a second one would be spent for nothing.
-    if (gameCtrl && gameCtrl->isChoosePlane) return;
+    if (LevelWon() || (gameCtrl && gameCtrl->isChoosePlane)) return;
     if (Global().destroyPlaneNum > 0)
         DestroyPlane(-1);
     else if (auto* sdk = Advert<startup::SdkUI>())
@@ -256,6 +269,7 @@ void GameUI::ButtonDestroyPlane() {
 }
 
 void GameUI::ButtonClearOutPoint() {
+    if (LevelWon()) return;
     if (!gameCtrl || gameCtrl->outScrewList.empty()) {
         ShowMessage("Tip_NoScrew");
         return;
@@ -312,6 +326,16 @@ void GameUI::CloseLoseWinOnceSlotFree() const {
 
 void GameUI::UnlockBox() {
     if (SceneObject* pressed = engine::ui::Selected(GetWorld())) UnlockBox(*pressed, false);
+}
+
+// The advert is asked for only when the position it opens gets a box: with room in the
+// live boxes for every screw left, the position would stay empty.
+void GameUI::ButtonUnlockBox() {
+    if (LevelWon()) return;
+    if (!UnlockDealsBox())
+        ShowMessage("Tip_BoxesEnough");
+    else if (auto* sdk = Advert<startup::SdkUI>())
+        sdk->Btn_Unlock();
 }
 
 // ---- stocks and tip marks ---------------------------------------------------------

@@ -48,6 +48,7 @@ public:
     void ButtonDestroyPlane();
     void ButtonClearOutPoint();
     void UnlockBox();  // with the button just pressed
+    void ButtonUnlockBox();  // the same through an advert, when a box comes with it
     void NextLevel();
     void ButtonRestart();
     void ButtonBackToMain();
@@ -109,6 +110,9 @@ private:
     void SwitchVolume(std::string_view row, bool on, void (game::GlobalManager::*change)(float));
     void ShowStock(std::string_view item, int32_t stock) const;
     void CloseLoseWinOnceSlotFree() const;
+    bool LevelWon() const;
+    bool UnlockDealsBox() const;
+    engine::SceneObject* RevivingUnlockButton() const;
     void ShowLevel();
     engine::Task ShowInterstitialLater();
     template <class Sdk>

@@ -296,6 +296,90 @@ TEST(Hud, AnUnlockButtonOpensExactlyItsBoxPosition) {
     EXPECT_TRUE(run.Logged("advert stand-in: CreateRewardAD")) << "an advert paid for it";
 }
 
+// The boxes of a level start with room for all six of its screws.
+TEST(Hud, AnUnlockThatWouldDealNoBoxAsksForNoAdvertAndSaysSo) {
+    TempFolder folder;
+    BoardRun run(WriteLevel(folder, SideBySide(1, 2, 3), 2));
+    run.Do("wait 1");
+    ASSERT_EQ(run.State()["boxes"].size(), 2u);
+    run.Log();
+    run.Do("press Button_UnlockBox_2\nsettle");
+    const json state = run.State();
+    EXPECT_FALSE(run.Logged("CreateRewardAD")) << "the position would stay empty: nothing to pay for";
+    EXPECT_EQ(state["limitBoxNum"], 2);
+    EXPECT_EQ(state["hud"]["unlockButtons"], (json{2, 3}));
+    EXPECT_EQ(MessageText(run), engine::Localization::Get("UILocalization", "Tip_BoxesEnough"));
+}
+
+// Near a level's end the live boxes can hold every screw left; a loss then comes
+// only from boxes that share a colour. The fixture takes the other screws out of
+// play by hand so that the fifth screw in the holding slots loses the level there.
+TEST(Hud, AReviveWhenNoBoxWouldComeClearsTheHoldingSlotsAndKeepsTheUnlock) {
+    TempFolder folder;
+    BoardRun run(SixColours(folder));
+    run.Do("wait 1\npress Button_UnlockBox_2\nsettle");
+    FillOutPoints(run, 4);
+    auto& ctrl = *run.World().FindComponent<board::GameCtrl>();
+    const json state = run.State();
+    std::vector<std::string> boxed;
+    for (auto& b : state["boxes"]) boxed.push_back(b["color"]);
+    ASSERT_EQ(boxed.size(), 3u);
+    std::vector<engine::ObjRef> kept = ctrl.outScrewList;
+    std::vector<std::string> unkept = boxed;  // box colours with no screw kept yet
+    int last = -1;  // the screw the fifth fill taps: the first free one of a colour with no box
+    for (auto& s : state["screws"]) {
+        if (s["where"] != "plane") continue;
+        const std::string colour = s["color"];
+        if (const auto box = std::find(unkept.begin(), unkept.end(), colour); box != unkept.end()) {
+            kept.push_back(ctrl.AllScrews()[s["id"].get<size_t>()]);
+            unkept.erase(box);  // one of each box's colour keeps that box counted
+        } else if (last < 0 && s["free"].get<bool>() && std::find(boxed.begin(), boxed.end(), colour) == boxed.end()) {
+            last = s["id"];
+            kept.push_back(ctrl.AllScrews()[size_t(last)]);
+        }
+    }
+    ASSERT_TRUE(unkept.empty() && last >= 0);
+    ctrl.screwList = kept;
+    ASSERT_FALSE(ctrl.ScrewsNeedAnotherBox()) << kept.size() << " screws for three boxes";
+    run.Do("tap " + std::to_string(last) + "\nsettle");
+    ASSERT_TRUE(run.State()["lost"]);
+    EXPECT_EQ(run.State()["hud"]["loseText"], engine::Localization::Get("UILocalization", "Lose_ClearPoint"))
+        << "the lose window says what the revive will do";
+
+    run.Do("press Win_Lose/Window/Button_Revive\nsettle");
+    const json after = run.State();
+    EXPECT_FALSE(after["lost"]);
+    for (auto& p : after["outPoints"]) EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(after["limitBoxNum"], 3) << "no position opened to stay empty";
+    EXPECT_EQ(after["hud"]["unlockButtons"], (json{3}));
+}
+
+// Between the last screw's removal and the success window, 0.9 s later.
+TEST(Hud, ItemsAndUnlocksPressedOnceTheLevelIsWonSpendNothing) {
+    TempFolder folder;
+    BoardRun run(WriteLevel(folder, SideBySide(1, 1, 3), 1));
+    Global().addOutPointNum = 0;
+    Global().destroyPlaneNum = 1;
+    Reload(run);
+    run.Do("tap 0\ntap 1\ntap 2");
+    for (int frame = 0; frame < 600 && !run.State()["won"]; ++frame) run.Do("frames 1");
+    ASSERT_TRUE(run.State()["won"]);
+    ASSERT_FALSE(WindowOpen(run.State(), "Win_Success"));
+    const int taskBefore = TaskCount("AddPoint");
+    run.Log();
+    run.Do("press Bottom_ButtonGroup/Item_AddOutPoint\npress Bottom_ButtonGroup/Item_DestroyPlane\n"
+           "press Bottom_ButtonGroup/Item_ClearOutPoint\npress Button_UnlockBox_2");
+    const json state = run.State();
+    ASSERT_FALSE(WindowOpen(state, "Win_Success")) << "still before the window";
+    EXPECT_FALSE(run.Logged("CreateRewardAD"));
+    EXPECT_EQ(Global().destroyPlaneNum, 1);
+    EXPECT_EQ(TaskCount("AddPoint"), taskBefore);
+    EXPECT_FALSE(state["choosePlane"]);
+    EXPECT_FALSE(WindowOpen(state, "Win_Massage")) << "no message over the coming window either";
+    run.Do("wait 1");
+    EXPECT_TRUE(WindowOpen(run.State(), "Win_Success"));
+}
+
 TEST(Hud, SwitchesShowOneButtonAndChangeTheSetting) {
     TempFolder folder;
     BoardRun run(SixColours(folder));

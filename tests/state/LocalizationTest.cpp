@@ -16,7 +16,8 @@ class LocalizationTest : public statetest::StateTest {};
 TEST_F(LocalizationTest, TheShippedTableHasEveryEntryTheGameUsesInBothLanguages) {
     EXPECT_EQ(Localization::Locales(), (std::vector<std::string>{"English (en)", "Chinese (Simplified) (zh)"}));
     const char* keys[] = {"Time_Day",    "Time_Hour",      "Warning_NetFailed", "Game_Level",
-                          "Tip_FullPoint", "Tip_NoScrew", "Lose_UnlockBox",    "Lose_ClearPoint"};
+                          "Tip_FullPoint", "Tip_NoScrew", "Lose_UnlockBox",    "Lose_ClearPoint",
+                          "Tip_BoxesEnough", "Menu_AllCleared"};
     for (const char* locale : {"English (en)", "Chinese (Simplified) (zh)"}) {
         Localization::SetLocale(locale);
         for (const char* key : keys) {

@@ -112,12 +112,12 @@ void ItemRow(World& w, SceneObject& hud, playui::GameUI* g) {
 
 // Unlock buttons over the locked box positions 2 and 3: a padlock and the video
 // marker, since an advert pays for the unlock.
-void UnlockButtons(World& w, SceneObject& hud, startup::SdkUI* sdk) {
+void UnlockButtons(World& w, SceneObject& hud, playui::GameUI* g) {
     for (int position : {2, 3}) {
         const float x = layout::kBoxSpacing * (float(position) - 1.5f);
         auto& button = ui::Button(w, &hud, "Button_UnlockBox_" + std::to_string(position),
                                   {.position = OverWorld(x, layout::kBoxRowY), .size = {236, 132}}, "",
-                                  [sdk] { sdk->Btn_Unlock(); }, "Texture/UI/Panel");
+                                  [g] { g->ButtonUnlockBox(); }, "Texture/UI/Panel");
         button.Object().GetComponent<engine::UIImage>()->color = {0.86f, 0.86f, 0.9f, 0.95f};
         ui::Image(w, &button.Object(), "Lock", {.position = {0, 4}, .size = {92, 92}}, "Texture/UI/Lock")
             .raycastTarget = false;
@@ -252,7 +252,7 @@ playui::GameUI& BuildPlayHud(World& w, SceneObject& canvas, SceneObject& advert,
 
     TopRow(w, hud, g);
     ItemRow(w, hud, g);
-    UnlockButtons(w, hud, sdk);
+    UnlockButtons(w, hud, g);
     DestroyPlaneTip(w, hud, g);
     DeferredWindow(w, hud, g, "Win_Option", [&w, g](SceneObject& root) { OptionWindow(w, root, g); });
     DeferredWindow(w, hud, g, "Win_SetBG", [&w, g, backdrop = background.Ref()](SceneObject& root) {
