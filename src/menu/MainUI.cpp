@@ -140,8 +140,28 @@ void MainUI::CloseGetPriceWin() {
         if (auto* ui = turntable.GetComponent<TurntableUI>()) ui->ResetTurntable();
 }
 
+namespace {
+// A network warning opens over the whole screen, above the menu root; one opened while
+// the prize was being won (a spin's time request failed) would hide the prize. It moves
+// just under the message instead, still over every menu window, and shows again once
+// the prize is taken.
+void MoveWarningsUnder(SceneObject& message) {
+    SceneObject& menuRoot = *message.Parent();
+    SceneObject* screen = menuRoot.Parent();
+    if (!screen) return;
+    std::vector<SceneObject*> warnings;
+    for (SceneObject* o : screen->Children())
+        if (o->Name() == "Warning_Massage" && !o->IsDestroyed()) warnings.push_back(o);
+    for (SceneObject* warning : warnings) {
+        warning->SetParent(&menuRoot, false);
+        warning->SetSiblingIndex(message.SiblingIndex());
+    }
+}
+}  // namespace
+
 void OpenGetPriceWin(SceneObject& callingWindow, const std::string& priceName, int32_t priceNum) {
     SceneObject& message = Part(*callingWindow.Parent(), "PrizeMassage");
+    MoveWarningsUnder(message);
     SetSprite(Part(message, "Window/PriceImg"), "Texture/Prize/" + priceName);
     SetText(Part(message, "Window/PriceNum"), "x" + std::to_string(priceNum));
     engine::World& world = callingWindow.GetWorld();

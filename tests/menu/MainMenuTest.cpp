@@ -4,6 +4,7 @@
 
 #include "engine/io/Application.h"
 #include "engine/io/Haptics.h"
+#include "engine/io/Localization.h"
 #include "engine/scene/Animator.h"
 #include "engine/ui/WindowOpenAnimation.h"
 #include "menu/MainUI.h"
@@ -19,7 +20,8 @@ std::string ReadFile(const std::string& path) {
 }
 }  // namespace
 
-TEST(MainMenu, EndMarkersFollowTheLevelAtTheStart) {
+// Past the last level the caption over the marker names no level that does not exist.
+TEST(MainMenu, EndMarkersAndTheCaptionFollowTheLevelAtTheStart) {
     struct Case {
         int level;
         bool end1, end2;
@@ -29,6 +31,8 @@ TEST(MainMenu, EndMarkersFollowTheLevelAtTheStart) {
         const json ends = run.State()["endMarkers"];
         EXPECT_EQ(ends["end1"], c.end1) << "level " << c.level;
         EXPECT_EQ(ends["end2"], c.end2) << "level " << c.level;
+        const std::string caption = c.level > 100 ? engine::Localization::Get("UILocalization", "Menu_AllCleared") : "Level 100";
+        EXPECT_EQ(run.Get<engine::UIText>("LevelCard/Ribbon/LevelText").text, caption) << "level " << c.level;
     }
 }
 

@@ -117,3 +117,29 @@ TEST(Turntable, TheLampChaseShiftsTheColoursOneLampAStepAndClosingRestoresThem) 
     table.ResetTurntable();
     for (size_t i = 0; i < n; ++i) EXPECT_TRUE(same(lamp(i), table.colorList[i]));
 }
+
+// No time service answers here: the spin's own time request fails and its warning
+// opens over the whole screen while the wheel turns.
+TEST(Turntable, APrizeWonWhileTheTimeRequestFailsShowsOverTheWarning) {
+    MenuRun run;
+    // Whether a tap at the button's centre reaches it (or its label), not a window over it.
+    const auto onTop = [&](const std::string& path) {
+        engine::SceneObject* button = run.World().Find(path);
+        if (!button) return false;
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->ScreenRect();
+        engine::Graphic* hit = engine::ui::HitTest(run.World(), {r.x + r.width / 2, r.y + r.height / 2});
+        return hit && hit->Object().Path().starts_with(path);
+    };
+    run.Do("until window Warning_Massage\npress Canvas/Warning_Massage/Window/Button_Close\nframes 1");  // the menu's own
+    run.Press("Top_ButtonGroup/Button_TurnTable");
+    run.Press("Win_Turntable/Window/Button_ShareGetTime");
+    run.Do("until window Warning_Massage");
+    ASSERT_TRUE(onTop("Canvas/Warning_Massage/Window/Button_Close"));
+    run.Do("wait 4");
+    ASSERT_TRUE(run.Part("PrizeMassage").ActiveSelf());
+    EXPECT_TRUE(onTop("Canvas/MainUI/PrizeMassage/Window/Button_OK")) << "the prize is not hidden under the warning";
+
+    run.Press("PrizeMassage/Window/Button_OK");
+    EXPECT_TRUE(onTop("Canvas/MainUI/Warning_Massage/Window/Button_Close"))
+        << "the warning shows again once the prize is taken, over the turntable";
+}

@@ -83,7 +83,12 @@ SceneObject& SwitchRow(World& w, SceneObject& panel, const char* row, const std:
 namespace {
 using namespace menuui;
 
-std::string LevelCaption(int32_t level) { return engine::Localization::WithNumber(L("Game_Level"), std::to_string(level)); }
+// Past the last level the record counts on (101 and up) but no such level exists: the
+// caption over the end marker says every level is cleared.
+std::string LevelCaption(int32_t level) {
+    if (level > game::GlobalManager::Instance().maxLevel) return L("Menu_AllCleared");
+    return engine::Localization::WithNumber(L("Game_Level"), std::to_string(level));
+}
 
 void Logo(World& w, SceneObject& root) {
     SceneObject& logo = ui::Node(w, &root, "Logo", {.position = {0, 450}, .size = {900, 320}});
