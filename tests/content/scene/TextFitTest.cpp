@@ -125,6 +125,10 @@ TEST(TextFit, EveryPlayScreenTextFitsItsRectangle) {
             loseText.text = engine::Localization::Get("UILocalization", key);
             for (const std::string& found : BadlySet(font, loseText.Object())) ADD_FAILURE() << locale << ": " << found;
         }
+        // A refused unlock's message, in the message window the clear item opened.
+        auto& messageText = *canvas.Require("Win_Massage/Text").GetComponent<engine::UIText>();
+        messageText.text = engine::Localization::Get("UILocalization", "Tip_BoxesEnough");
+        for (const std::string& found : BadlySet(font, messageText.Object())) ADD_FAILURE() << locale << ": " << found;
         // The desktop's stand-in for an advert, rewarded and not, with its countdown at its longest.
         for (const bool rewarded : {true, false}) {
             engine::AdvertStandIn::Show(run.World(), {.receiver = "ADSdkUI", .seconds = 30, .rewarded = rewarded});
