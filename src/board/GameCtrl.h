@@ -17,6 +17,7 @@ namespace board {
 class BoxData;
 class PlaneData;
 class ScrewData;
+class ScrewPaths;
 
 // The controller of one level of the play scene: builds the level, routes taps,
 // deals colours and boxes, keeps the out points and the backup group, counts
@@ -118,8 +119,8 @@ private:
     void RandomAllScrewColor();
     void RandomScrewColor(std::vector<engine::SceneObject*> randomScrewList, int randomColorNum, int firstId);
     void SetGuideScrewColor();
-    // skin: the number of the screw skin in use, as its pictures' paths spell it.
-    void SetScrewColor(engine::SceneObject& screw, ColorState color, std::string_view skin);
+    // paths: the pictures of each colour in the screw skin in use.
+    void SetScrewColor(engine::SceneObject& screw, ColorState color, ScrewPaths& paths);
 
     // Destroy-plane item.
     void ChooseDestroyPlane(engine::SceneObject& planeObj);

@@ -1,5 +1,7 @@
 // The play controller's share that deals the screws' colours.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "board/GameCtrl.h"
@@ -14,29 +16,47 @@ namespace board {
 using engine::ObjRef;
 using engine::SceneObject;
 
+// The three pictures of a screw of each colour in one skin, spelled once per colour
+// dealt: a level deals hundreds of screws a few colours.
+class ScrewPaths {
+public:
+    explicit ScrewPaths(std::string skinName) : skin(std::move(skinName)) {}
+    struct OfColor {
+        std::string head, cross, bottom;
+    };
+    const OfColor& Of(ColorState color) {
+        std::optional<OfColor>& paths = byColor[size_t(color)];
+        if (!paths) {
+            const std::string c(ColorName(color));
+            paths = OfColor{"Texture/Screw/" + c, "Texture/Screw/Cross/" + skin + "/" + c + "-Cross",
+                            "Texture/Screw/" + c + "-Bottom"};
+        }
+        return *paths;
+    }
+
+private:
+    std::string skin;
+    std::array<std::optional<OfColor>, kColorCount> byColor;
+};
+
 namespace {
-// Writes the path over the sprite's old one: a level deals every screw its colour,
-// and the old path's room mostly holds the new one.
-void SetSpritePath(const ObjRef& part, std::initializer_list<std::string_view> pieces) {
+// Writes the path over the sprite's old one: the template left room for the
+// longest, so no allocation is made.
+void SetSpritePath(const ObjRef& part, const std::string& path) {
     if (!part) throw std::runtime_error("a screw's drawn part has left the scene");
-    std::string& path = part->GetComponent<engine::SpriteRenderer>()->sprite;
-    size_t size = 0;
-    for (std::string_view piece : pieces) size += piece.size();
-    path.resize(size);
-    char* out = path.data();
-    for (std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
+    part->GetComponent<engine::SpriteRenderer>()->sprite = path;
 }
 
-std::string SkinName() { return std::to_string(game::GlobalManager::Instance().skinID); }
+ScrewPaths SkinPaths() { return ScrewPaths(std::to_string(game::GlobalManager::Instance().skinID)); }
 }  // namespace
 
-void GameCtrl::SetScrewColor(SceneObject& s, ColorState color, std::string_view skin) {
+void GameCtrl::SetScrewColor(SceneObject& s, ColorState color, ScrewPaths& paths) {
     auto& screw = *s.GetComponent<ScrewData>();
     screw.NowColor = color;
-    const std::string_view c = ColorName(color);
-    SetSpritePath(screw.head, {"Texture/Screw/", c});
-    SetSpritePath(screw.cross, {"Texture/Screw/Cross/", skin, "/", c, "-Cross"});
-    SetSpritePath(screw.bottom, {"Texture/Screw/", c, "-Bottom"});
+    const ScrewPaths::OfColor& of = paths.Of(color);
+    SetSpritePath(screw.head, of.head);
+    SetSpritePath(screw.cross, of.cross);
+    SetSpritePath(screw.bottom, of.bottom);
 }
 
 void GameCtrl::RandomAllScrewColor() {
@@ -66,11 +86,11 @@ void GameCtrl::RandomScrewColor(std::vector<SceneObject*> list, int n, int first
     int k = 0;
     int next = firstId;
     size_t at = 0;
-    const std::string skin = SkinName();
+    ScrewPaths paths = SkinPaths();
     while (at < list.size()) {
         const int color = next <= 9 ? next : 0;
         const size_t m = std::min(size_t(r), list.size() - at);
-        for (size_t i = 0; i < m; ++i) SetScrewColor(*list[at + i], ColorState(color), skin);
+        for (size_t i = 0; i < m; ++i) SetScrewColor(*list[at + i], ColorState(color), paths);
         ++k;
         if (k == n) {
             k = 0;
@@ -83,9 +103,9 @@ void GameCtrl::RandomScrewColor(std::vector<SceneObject*> list, int n, int first
 }
 
 void GameCtrl::SetGuideScrewColor() {
-    const std::string skin = SkinName();
+    ScrewPaths paths = SkinPaths();
     for (size_t i = 0; i < screwList.size(); ++i)
-        SetScrewColor(*screwList[i], i < 3 ? ColorState::Red : i < 6 ? ColorState::Green : ColorState::Blue, skin);
+        SetScrewColor(*screwList[i], i < 3 ? ColorState::Red : i < 6 ? ColorState::Green : ColorState::Blue, paths);
 }
 
 }  // namespace board

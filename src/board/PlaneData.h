@@ -12,7 +12,11 @@ public:
     engine::ObjRef planeManager;
     engine::ObjRef myGroup;
 
-    void AddScrew(engine::SceneObject& screw) { screwList.push_back(screw.Ref()); }
+    void AddScrew(engine::SceneObject& screw) {
+        // A plane is pinned by a few screws: room for them at once, not by doubling.
+        if (screwList.capacity() == 0) screwList.reserve(4);
+        screwList.push_back(screw.Ref());
+    }
     void LoseScrew(engine::SceneObject& screw);
     void CheckScrewNum();
     void ConnectScrewBody(engine::SceneObject& screw);

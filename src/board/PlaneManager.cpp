@@ -34,6 +34,7 @@ void FadeAlpha(SceneObject& o, float alpha, float seconds) {
 namespace {
 std::vector<SceneObject*> PlanesOf(const SceneObject& group) {
     std::vector<SceneObject*> planes;
+    planes.reserve(group.Children().size());
     for (auto* c : group.Children())
         if (c->GetComponent<PlaneData>()) planes.push_back(c);
     return planes;
@@ -54,6 +55,7 @@ void SetScrewTappable(SceneObject& screw, bool tappable) {
 
 std::vector<SceneObject*> PlaneManager::Groups() const {
     std::vector<SceneObject*> groups;
+    groups.reserve(Object().Children().size());
     for (auto* c : Object().Children())
         if (c->GetComponent<GroupData>()) groups.push_back(c);
     return groups;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "engine/physics/PolygonDecompose.h"
 #include "engine/scene/SceneObject.h"
@@ -617,7 +618,7 @@ void PhysicsWorld::DispatchContacts() {
             physics.DropShapeGrid();
         }
     } scope(*this);
-    auto pending = std::move(events);
+    auto pending = std::exchange(events, std::move(spareEvents));
     eventsInDispatch = pending.size();
     events.clear();
     for (auto& e : pending) {
@@ -630,6 +631,8 @@ void PhysicsWorld::DispatchContacts() {
         w.DeliverContact(oa, ob, e.begin);
         if (e.a.Get() && e.b.Get()) w.DeliverContact(ob, oa, e.begin);
     }
+    pending.clear();
+    spareEvents = std::move(pending);
 }
 
 Collider2D* PhysicsWorld::QueryPoint(Vec2 point, uint32_t layers) {

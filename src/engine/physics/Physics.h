@@ -257,6 +257,9 @@ private:
     Parts<Collider2D> colliders;
     Parts<HingeJoint2D> joints;
     std::vector<ContactEvent> events;
+    // The list a dispatch delivered, emptied and kept for the next one to fill: a new
+    // list each step was regrown event by event, hundreds of them in a level's first.
+    std::vector<ContactEvent> spareEvents;
     // The bodies built dynamic, in registration order: the only ones a step moves.
     std::vector<Rigidbody2D*> dynamicBodies;
     // Shapes on static bodies of their own: they follow their objects, which are

@@ -24,7 +24,7 @@ Vec3 Pose2D::Inverse(Vec3 world) const {
     return {scale.x != 0 ? x / scale.x : 0, scale.y != 0 ? y / scale.y : 0, world.z - position.z};
 }
 
-SceneObject::SceneObject(World& w, std::string n, uint64_t s)
+SceneObject::SceneObject(World& w, std::string&& n, uint64_t s)
     : world(w),
       name(std::move(n)),
       serial(s),

@@ -30,7 +30,7 @@ struct Pose2D {
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:
-    SceneObject(World& world, std::string name, uint64_t serial);
+    SceneObject(World& world, std::string&& name, uint64_t serial);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;

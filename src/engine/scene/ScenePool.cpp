@@ -24,7 +24,7 @@ void ScenePool::LetGo() {
     if (outstanding == 0) delete this;
 }
 
-void* ScenePool::Allocate(std::size_t bytes) {
+void* ScenePool::AllocateSlowly(std::size_t bytes) {
     ++outstanding;
     if (bytes == 0 || bytes > kLargest) return ::operator new(bytes);
     const std::size_t c = ClassOf(bytes);
@@ -32,8 +32,6 @@ void* ScenePool::Allocate(std::size_t bytes) {
     if (FreeBlock* block = freeLists[c]) {
         SCENE_POOL_UNPOISON(block, blockBytes);
         freeLists[c] = block->next;
-        // A level build takes many blocks of a class in a row, and the list runs
-        // through memory freed in another order: fetch the next one meanwhile.
         if (block->next) __builtin_prefetch(block->next, 1);
         return block;
     }

@@ -25,7 +25,24 @@ public:
     ScenePool(const ScenePool&) = delete;
     ScenePool& operator=(const ScenePool&) = delete;
 
-    void* Allocate(std::size_t bytes);
+    // In the header: a build asks thousands of times for blocks of a few sizes known
+    // where it asks, and the free list's pop is a few instructions beside the call.
+    void* Allocate(std::size_t bytes) {
+#if !defined(__SANITIZE_ADDRESS__)
+        if (bytes != 0 && bytes <= kLargest) {
+            const std::size_t c = ClassOf(bytes);
+            if (FreeBlock* block = freeLists[c]) {
+                ++outstanding;
+                freeLists[c] = block->next;
+                // A level build takes many blocks of a class in a row, and the list runs
+                // through memory freed in another order: fetch the next one meanwhile.
+                if (block->next) __builtin_prefetch(block->next, 1);
+                return block;
+            }
+        }
+#endif
+        return AllocateSlowly(bytes);
+    }
     void Deallocate(void* block, std::size_t bytes);
 
     static constexpr std::size_t kGrain = 16;  // enough for the alignment of any scene part
@@ -35,6 +52,8 @@ private:
     ScenePool() = default;
     ~ScenePool();
     void LetGo();
+    // Allocate's rest: large blocks, an empty free list, and the sanitizer's checks.
+    void* AllocateSlowly(std::size_t bytes);
     struct FreeBlock {
         FreeBlock* next;
     };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/bridge/PluginMessages.h"
 #include "engine/io/Log.h"
@@ -268,7 +269,7 @@ void World::StartNewComponents() {
         if (unstarted.empty()) return;
         progress = false;
         waitingCheckedAt = hierarchyVersion;
-        auto batch = std::move(unstarted);
+        auto batch = std::exchange(unstarted, std::move(spareStarts));
         unstarted.clear();
         for (auto* c : batch) {
             if (c->Object().IsDestroyed()) continue;
@@ -281,6 +282,8 @@ void World::StartNewComponents() {
             progress = true;
             Guarded(*c, "start", [&] { c->OnStart(); });
         }
+        batch.clear();
+        spareStarts = std::move(batch);
     }
 }
 

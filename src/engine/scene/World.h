@@ -163,6 +163,10 @@ private:
     std::vector<Component*> stepped;                    // those of them that take frame steps
     std::vector<Animator*> animators;                   // those of them that are animators
     std::vector<Component*> unstarted;                  // created since the last start pass
+    // The list a start pass went through, emptied and kept for the next pass to take:
+    // a level's first pass starts a thousand components, and a new list for each
+    // level was regrown one component at a time while the level was built.
+    std::vector<Component*> spareStarts;
     // Components whose objects were inactive at the last start pass: looked at again
     // only once the hierarchy has changed, not every frame.
     std::vector<Component*> waitingForActive;
