@@ -50,9 +50,12 @@ void GameCtrl::InitLevelPlane() {
 void GameCtrl::InitScrew() {
     auto& manager = *planeGroup->GetComponent<PlaneManager>();
     maxScrewNum = int32_t(manager.pointList.size());
-    // One screw a hole: the lists take their room at once rather than by doubling.
-    screwList.reserve(manager.pointList.size());
-    allScrews.reserve(manager.pointList.size());
+    // One screw a hole: the lists take their room at once rather than by doubling,
+    // in lists the level before gave back.
+    for (auto* list : {&screwList, &allScrews}) {
+        if (list->capacity() == 0) *list = GetWorld().TakeHandleList();
+        list->reserve(manager.pointList.size());
+    }
     for (auto& holeRef : manager.pointList) {
         SceneObject& hole = *holeRef;
         SceneObject& base = *hole.Parent();
@@ -63,7 +66,7 @@ void GameCtrl::InitScrew() {
         s.SetPosition(hole.Position());
         s.SetParent(&plane, true);
         auto& planeData = *plane.GetComponent<PlaneData>();
-        planeData.ConnectScrewBody(s);
+        planeData.ConnectScrewBody(s, base);
         screw.ChangeScrewOrder(base.GetComponent<engine::SpriteRenderer>()->sortingOrder + 2);
         screwList.push_back(s.Ref());
         allScrews.push_back(s.Ref());
@@ -97,6 +100,11 @@ void GameCtrl::OnStart() {
         isGuideLevel = true;
         StartCoroutine(InitGuideObj());
     }
+}
+
+void GameCtrl::OnDestroy() {
+    GetWorld().KeepHandleList(std::move(screwList));
+    GetWorld().KeepHandleList(std::move(allScrews));
 }
 
 // ---- taps --------------------------------------------------------------------------

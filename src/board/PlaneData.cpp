@@ -27,8 +27,10 @@ void PlaneData::CheckScrewNum() {
     if (auto* manager = planeManager.Get()) manager->GetComponent<PlaneManager>()->CheckGroup(*group);
 }
 
-void PlaneData::ConnectScrewBody(engine::SceneObject& screw) {
-    auto* body = Object().Require("Base").GetComponent<engine::Rigidbody2D>();
+void PlaneData::ConnectScrewBody(engine::SceneObject& screw) { ConnectScrewBody(screw, Object().Require("Base")); }
+
+void PlaneData::ConnectScrewBody(engine::SceneObject& screw, engine::SceneObject& base) {
+    auto* body = base.GetComponent<engine::Rigidbody2D>();
     if (auto* hinge = screw.GetComponent<engine::HingeJoint2D>()) hinge->SetConnectedBody(body->WeakSelf<engine::Rigidbody2D>());
 }
 

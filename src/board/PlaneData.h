@@ -20,6 +20,8 @@ public:
     void LoseScrew(engine::SceneObject& screw);
     void CheckScrewNum();
     void ConnectScrewBody(engine::SceneObject& screw);
+    // The same with the plane's base at hand, as a level build has it for every screw.
+    void ConnectScrewBody(engine::SceneObject& screw, engine::SceneObject& base);
     void ConnectAllScrewBody();
 
 protected:

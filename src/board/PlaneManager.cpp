@@ -62,6 +62,7 @@ std::vector<SceneObject*> PlaneManager::Groups() const {
 }
 
 void PlaneManager::InitAllPlane() {
+    if (pointList.capacity() == 0) pointList = GetWorld().TakeHandleList();
     pointList.clear();
     auto groups = Groups();
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -222,6 +223,8 @@ void PlaneManager::ChangePlaneLayer(int layer, SceneObject& base) {
 }
 
 void PlaneManager::OnStart() { FirstRandomColor(); }
+
+void PlaneManager::OnDestroy() { GetWorld().KeepHandleList(std::move(pointList)); }
 
 void PlaneManager::FirstRandomColor() {
     auto groups = Groups();

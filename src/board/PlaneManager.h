@@ -45,6 +45,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
     void ShowPlane(engine::SceneObject& plane, int position, bool isStart);

@@ -29,7 +29,8 @@ SceneObject::SceneObject(World& w, std::string&& n, uint64_t s)
       name(std::move(n)),
       serial(s),
       children(PoolAllocator<SceneObject*>(*w.pool)),
-      components(PoolAllocator<std::shared_ptr<Component>>(*w.pool)) {}
+      components(PoolAllocator<std::shared_ptr<Component>>(*w.pool)),
+      hierarchyVersion(&w.hierarchyVersion) {}
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int value) {
@@ -39,12 +40,9 @@ void SceneObject::SetLayer(int value) {
     ++world.hierarchyVersion;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    // Asked for every component every frame; activity changes seldom.
-    if (activeCheckedAt != world.hierarchyVersion) {
-        activeInHierarchy = activeSelf && (!parent || parent->ActiveInHierarchy());
-        activeCheckedAt = world.hierarchyVersion;
-    }
+bool SceneObject::RecheckActive() const {
+    activeInHierarchy = activeSelf && (!parent || parent->ActiveInHierarchy());
+    activeCheckedAt = world.hierarchyVersion;
     return activeInHierarchy;
 }
 

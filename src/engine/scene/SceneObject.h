@@ -48,7 +48,11 @@ public:
 
     // Activation.
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Asked of every component's object at its start and in frame walks; activity
+    // changes seldom, so the answer kept since the last change is read here.
+    bool ActiveInHierarchy() const {
+        return activeCheckedAt == *hierarchyVersion ? activeInHierarchy : RecheckActive();
+    }
     void SetActive(bool value);
 
     // Hierarchy. Children are held in sibling order; the world owns every object.
@@ -182,6 +186,10 @@ private:
     // Activity in the hierarchy, kept while the world's hierarchy version stands.
     mutable bool activeInHierarchy = true;
     mutable uint64_t activeCheckedAt = 0;
+    // The world's hierarchy version, for the kept answer's check without the world's
+    // definition.
+    const uint64_t* hierarchyVersion;
+    bool RecheckActive() const;
 };
 
 using ObjRef = Handle<SceneObject>;

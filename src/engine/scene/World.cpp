@@ -143,6 +143,19 @@ SceneObject& World::Instantiate(std::string_view path, SceneObject* parent) {
     return *root;
 }
 
+std::vector<ObjRef> World::TakeHandleList() {
+    if (spareHandleLists.empty()) return {};
+    std::vector<ObjRef> list = std::move(spareHandleLists.back());
+    spareHandleLists.pop_back();
+    return list;
+}
+
+void World::KeepHandleList(std::vector<ObjRef>&& list) {
+    if (list.capacity() == 0 || spareHandleLists.size() >= kSpareHandleLists) return;
+    list.clear();
+    spareHandleLists.push_back(std::move(list));
+}
+
 SceneObject* World::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view top = path.substr(0, slash);

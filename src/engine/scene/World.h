@@ -101,6 +101,13 @@ public:
     // component switched, started or wanting frame steps again, an animation played.
     void FrameWalksChanged() { ++walkChanges; }
 
+    // Lists of handles as long as a level (its holes, its screws), given back emptied
+    // when the level goes and handed to the next one: a level of hundreds of screws
+    // otherwise asks the allocator for their large blocks anew, and the general
+    // allocator sorts its small free blocks at each such request.
+    std::vector<ObjRef> TakeHandleList();
+    void KeepHandleList(std::vector<ObjRef>&& list);
+
 private:
     friend class SceneObject;
     // What each build in progress has made: its components await creation, and a
@@ -184,6 +191,8 @@ private:
     std::vector<BuildFrame> buildStack;
     std::vector<BuildFrame> spareFrames;  // of builds ended, their lists emptied
     std::vector<CoroutineEntry> coroutines;
+    std::vector<std::vector<ObjRef>> spareHandleLists;
+    static constexpr size_t kSpareHandleLists = 8;
     std::vector<Component*> contactSnapshot;  // DeliverContact's, kept empty between contacts
     bool pendingDestroy = false;
     // Looked up by hash: a level instantiates a template for each of its hundreds of

@@ -427,3 +427,21 @@ TEST_F(SceneTest, FrameStepsFollowSwitchesMadeByStepsWhileTheSceneStands) {
         EXPECT_EQ(journal, c.next);
     }
 }
+
+// A level hands its long lists of handles back when it goes; the next level must get
+// their room without a single handle of the level before.
+TEST(World, AHandleListGivenBackComesBackEmptyWithItsRoom) {
+    World world;
+    std::vector<ObjRef> list;
+    for (int i = 0; i < 100; ++i) list.push_back(world.CreateObject("Screw").Ref());
+    const size_t room = list.capacity();
+    world.KeepHandleList(std::move(list));
+
+    std::vector<ObjRef> again = world.TakeHandleList();
+    EXPECT_TRUE(again.empty());
+    EXPECT_GE(again.capacity(), room);
+    EXPECT_EQ(world.TakeHandleList().capacity(), 0u) << "only the one list given back is handed out";
+
+    world.KeepHandleList({});  // a list without room is not kept
+    EXPECT_EQ(world.TakeHandleList().capacity(), 0u);
+}
