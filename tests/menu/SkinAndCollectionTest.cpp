@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "content/art/ArtLibrary.h"
 #include "content/art/ArtMetrics.h"
 #include "content/art/Painters.h"
 #include "content/scene/MenuBuild.h"
@@ -55,6 +56,31 @@ TEST(Skins, ChoosingASkinStoresItAndChoosingTheOneInUseChangesNothing) {
     EXPECT_GT(std::filesystem::last_write_time(run.SaveFile()), saved - std::chrono::seconds(10));
     run.Press(kCards + "Skin-3");  // locked below level 40: the press is refused
     EXPECT_EQ(run.Global().skinID, 2);
+}
+
+// A preview box is drawn about 58 px wide on a 540 px window, where the badge of the
+// box picture shows its symbol some 5 px across: too small to tell the colours apart.
+TEST(Skins, EveryPreviewBoxShowsItsSymbolLargeEnoughToRead) {
+    MenuRun run([](auto& g) { g.nowLevel = 80; });
+    run.Press("Bottom_ButtonGroup/Button_Skin");
+    run.Do("wait 1");  // the opening animation scales the window up
+    constexpr float kWindowWidth = 540, kSmallestSymbol = 10;
+    const float windowPixels = kWindowWidth / engine::Canvas::kReference.x /
+                               run.World().Find("Canvas")->GetComponent<engine::Canvas>()->Scale();
+    const float symbolShare = 2 * content::paint::kBoxBadgeGlyphRadius / float(content::paint::kBoxBadgeHeight);
+    for (int skin = 0; skin < content::kSkinCount; ++skin) {
+        int k = 1;
+        for (const std::string colour : {"Blue", "Yellow", "Orange"}) {
+            const std::string badge = kCards + "Skin-" + std::to_string(skin) + "/ShowObj/Box/Badge-" + std::to_string(k++);
+            SCOPED_TRACE(badge);
+            const std::string sprite = run.Get<engine::UIImage>(badge).sprite;
+            EXPECT_EQ(sprite, "Texture/Box/" + std::to_string(skin) + "/" + colour + "-Badge");
+            EXPECT_TRUE(content::ArtLibrary::HasSprite(sprite));
+            EXPECT_TRUE(run.Part(badge).ActiveInHierarchy());
+            const engine::Rect rect = run.Get<engine::RectTransform>(badge).ScreenRect();
+            EXPECT_GE(rect.height * windowPixels * symbolShare, kSmallestSymbol);
+        }
+    }
 }
 
 TEST(Backgrounds, TheMenuDrawsTheStoredBackground) {

@@ -80,6 +80,8 @@ void AddBoxes(Catalogue& catalogue) {
             catalogue[folder] = {box, Fixed([colour, skin] { return paint::BoxBody(colour, skin); })};
             catalogue[folder + "-Cover-2"] = {box, Fixed([colour, skin] { return paint::BoxCover(colour, skin, 2); })};
             catalogue[folder + "-Cover"] = {box, Fixed([colour, skin] { return paint::BoxCover(colour, skin, 3); })};
+            catalogue[folder + "-Badge"] = {ScreenSprite(paint::kBoxBadgeWidth, paint::kBoxBadgeHeight),
+                                            Fixed([colour, skin] { return paint::BoxBadge(colour, skin); })};
         }
     }
 }

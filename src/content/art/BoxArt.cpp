@@ -245,7 +245,13 @@ Canvas BoxBody(const ScrewColour& colour, int skin) {
     DrawShadow(canvas, frame, look.corner);
     DrawTray(canvas, look, colour.base, frame);
     for (int i = 0; i < 3; ++i) DrawSocket(canvas, look, colour.base, frame.Socket(i));
-    DrawBadge(canvas, look, colour, frame.Badge(), 12.0f);
+    DrawBadge(canvas, look, colour, frame.Badge(), kBoxBadgeGlyphRadius);
+    return canvas;
+}
+
+Canvas BoxBadge(const ScrewColour& colour, int skin) {
+    Canvas canvas(kBoxBadgeWidth, kBoxBadgeHeight);
+    DrawBadge(canvas, kSkins[skin], colour, {kBoxBadgeWidth * 0.5f, kBoxBadgeHeight * 0.5f}, kBoxBadgeGlyphRadius);
     return canvas;
 }
 

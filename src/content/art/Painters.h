@@ -19,6 +19,13 @@ constexpr int kBoxWidth = 272;
 constexpr int kBoxHeight = 152;
 Canvas BoxBody(const ScrewColour& colour, int skin);
 Canvas BoxCover(const ScrewColour& colour, int skin, int stage);
+// A box's colour badge on its own, as it is on the box, 54 x 34 pixels: the skin
+// previews show boxes too small for the badge's symbol to be made out, and lay it
+// over them larger.
+constexpr int kBoxBadgeWidth = 54;
+constexpr int kBoxBadgeHeight = 34;
+constexpr float kBoxBadgeGlyphRadius = 12.0f;
+Canvas BoxBadge(const ScrewColour& colour, int skin);
 
 // Other board pieces.
 constexpr int kOutPointPixels = 96;

@@ -122,7 +122,11 @@ void SkinPreview(World& w, SceneObject& card) {
     SceneObject& screws = ui::Node(w, &show, "Screw", {.position = {0, -60}, .size = {380, 90}});
     for (int k = 1; k <= 3; ++k) {
         const float x = 122.0f * float(k - 2);
-        ui::Image(w, &boxes, std::to_string(k), {.position = {x, 0}, .size = {116, 65}}, "").raycastTarget = false;
+        auto& box = ui::Image(w, &boxes, std::to_string(k), {.position = {x, 0}, .size = {116, 65}}, "");
+        box.raycastTarget = false;
+        // At this size the box's own badge shows its symbol a few pixels wide: an
+        // enlarged copy lies over it, so the preview pairs each box with its screw.
+        ui::Image(w, &boxes, "Badge-" + std::to_string(k), {.position = {x, -20}, .size = {54, 34}}, "").raycastTarget = false;
         static constexpr const char* kHeads[] = {"Blue", "Yellow", "Orange"};
         SceneObject& head = ui::Image(w, &screws, std::to_string(k), {.position = {x, 0}, .size = {84, 84}},
                                       std::string("Texture/Screw/") + kHeads[k - 1]).Object();

@@ -219,8 +219,9 @@ TEST_F(MenuPictures, AWindowComposedAheadShowsWhatChangedBeforeItOpened) {
 // The windows whose content is set as they are built (the skins' previews, the day
 // cards) or filled while the menu waits (the album) are composed ahead too; what
 // the record says as they open (here changed after they were composed) shows as a
-// renderer shows it that composes them only then. That renderer's first frame is
-// left out: it still stretches pictures the other has at their size already.
+// renderer shows it that composes them only then. That renderer's first frames are
+// left out: it still stretches pictures the other has at their size already, a
+// frame's share at a time (the skins' 36 previews and 18 badges take it three).
 TEST_F(MenuPictures, WindowsWithContentOfTheirOwnOpenAsComposedAtOpening) {
     struct Case {
         const char* window;
@@ -245,7 +246,7 @@ TEST_F(MenuPictures, WindowsWithContentOfTheirOwnOpenAsComposedAtOpening) {
             run.World().Step();
             kept.Render(run.World());
             fresh.Render(run.World());
-            if (i > 0) worst.Include(Compare(kept.Capture(), fresh.Capture()));
+            if (i > 3) worst.Include(Compare(kept.Capture(), fresh.Capture()));
         }
         ASSERT_TRUE(Opening(c.window));
         EXPECT_EQ(worst.far, 0u);
