@@ -54,6 +54,17 @@ TEST_F(StartUpTest, FirstStartAsksForAgreementThenLogsInOnceAndSetsFirstPlayBefo
     EXPECT_EQ(bridge->Count("UserLogin"), 1u);
 }
 
+// The agreement lies over the start-up screen: reaching down over the progress bar
+// it would leave a stub of the bar showing under its edge, like a stray shadow.
+TEST_F(StartUpTest, TheAgreementLeavesTheProgressBarClear) {
+    Start();
+    Frames(20);  // the window's opening animation has ended
+    ASSERT_TRUE(Shown("Canvas/FirstUI/UserPrivite"));
+    auto rect = [&](const char* path) { return World().Find(path)->GetComponent<engine::RectTransform>()->ScreenRect(); };
+    const engine::Rect window = rect("Canvas/FirstUI/UserPrivite/Window"), bar = rect("Canvas/FirstUI/Progress");
+    EXPECT_LT(window.y + window.height, bar.y) << "window bottom against the bar's top, screen pixels";
+}
+
 TEST_F(StartUpTest, AReturningPlayerIsLoggedInAtOnceWithoutTheAgreement) {
     engine::Preferences::SetInt("firstPlay", 1);
     Start();

@@ -45,7 +45,8 @@ SceneObject& ProgressBar(World& w, SceneObject& parent) {
 }
 
 void PrivacyWindows(World& w, SceneObject& parent, startup::FirstUI* first) {
-    const engine::Vec2 agreementSize{940, 1180};
+    // Short enough to leave the progress bar below it in sight.
+    const engine::Vec2 agreementSize{940, 1060};
     SceneObject& agreement = ui::Window(w, &parent, "UserPrivite", agreementSize);
     SceneObject& panel = agreement.Require("Window");
     menuui::TitleRibbon(w, panel, agreementSize, L("Privacy_Title"));
