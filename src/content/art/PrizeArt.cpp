@@ -27,7 +27,9 @@ void DrawSparkle(Canvas& canvas, Vec2 c, float r, Rgba colour) {
 
 void DrawAddOutPoint(Canvas& canvas, const IconFrame& f) {
     Box box = f.Bounds();
-    Vec2 s = f.At(-6, 6);
+    // The plus stands at the slot's upper left: the item button's stock badge and
+    // video marker take its upper right corner.
+    Vec2 s = f.At(6, 6);
     float r = f.Len(36);
     canvas.Fill(
         box,
@@ -42,7 +44,7 @@ void DrawAddOutPoint(Canvas& canvas, const IconFrame& f) {
     canvas.Fill(
         box, [&](Vec2 p) { return sdf::Circle(p, s, inner); },
         LinearGradient{s - Vec2{0, inner}, s + Vec2{0, inner}, Hex(0x364052), Hex(0x6C7A90)});
-    Vec2 b = f.At(27, -27);
+    Vec2 b = f.At(-27, -27);
     float br = f.Len(19);
     canvas.Fill(
         box, [&](Vec2 p) { return sdf::Circle(p, b, br + f.Len(3.5f)); }, Solid{{1, 1, 1, 1}});
