@@ -49,10 +49,7 @@ std::vector<engine::Collider2D*> ScrewData::Overlapping() const {
 }
 
 void ScrewData::TakeContactSample() {
-    allColliderObj.clear();
-    const auto overlapping = Overlapping();
-    allColliderObj.reserve(overlapping.size());
-    for (auto* c : overlapping) allColliderObj.push_back(c->Object().Ref());
+    GetWorld().Physics().OverlapCircleObjects(Object().Position().XY(), kSampleRadius, allColliderObj);
 }
 
 std::optional<int> ScrewData::PlateLayer() const {

@@ -663,11 +663,25 @@ Collider2D* PhysicsWorld::QueryPoint(Vec2 point, uint32_t layers) {
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layers) {
+    std::vector<Collider2D*> found;
+    found.reserve(8);  // a screw's sample: its own shape, a few planes and neighbours
+    FindOverlaps(center, radius, layers, found);
+    return found;
+}
+
+void PhysicsWorld::OverlapCircleObjects(Vec2 center, float radius, std::vector<Handle<SceneObject>>& out,
+                                        uint32_t layers) {
+    FindOverlaps(center, radius, layers, overlapsFound);
+    out.clear();
+    out.reserve(overlapsFound.size());
+    for (auto* c : overlapsFound) out.push_back(c->Object().Ref());
+    overlapsFound.clear();
+}
+
+void PhysicsWorld::FindOverlaps(Vec2 center, float radius, uint32_t layers, std::vector<Collider2D*>& found) {
     b2CircleShape circle;
     circle.m_radius = radius;
     circle.m_p = ToB2(center);
-    std::vector<Collider2D*> found;
-    found.reserve(8);  // a screw's sample: its own shape, a few planes and neighbours
     auto consider = [&](b2Fixture* f) {
         Collider2D* c = ColliderOf(f);
         if (!(layers & LayerMask(c->Object().Layer()))) return;
@@ -693,7 +707,6 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, 
         const uint64_t sx = x->Object().Serial(), sy = y->Object().Serial();
         return sx != sy ? sx < sy : x->part.sequence < y->part.sequence;
     });
-    return found;
 }
 
 bool PhysicsWorld::UseShapeGrid() {

@@ -184,6 +184,11 @@ public:
     // so a screw wins over the plane it pins and a higher layer's plane over a lower one's.
     Collider2D* QueryPoint(Vec2 world, uint32_t layers = kAllLayers);
     std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius, uint32_t layers = kAllLayers);
+    // The objects of the shapes OverlapCircle finds, in its order, written over `out`: a
+    // screw's contact sample, taken for every screw in a level's first frame, keeps its
+    // own list's room and needs no list of shapes of its own.
+    void OverlapCircleObjects(Vec2 center, float radius, std::vector<Handle<SceneObject>>& out,
+                              uint32_t layers = kAllLayers);
 
     // The convex pieces of an outline (DecomposeConvex), kept by outline: a level's
     // plates share a few outlines, and their shapes are made again at every build.
@@ -211,6 +216,8 @@ private:
         std::vector<T*> walking;  // the queue a sync works through, kept to spare the allocation
         uint64_t lookedAt = 0;    // the sync key when every part was last looked at
     };
+    void FindOverlaps(Vec2 center, float radius, uint32_t layers, std::vector<Collider2D*>& found);
+    std::vector<Collider2D*> overlapsFound;  // OverlapCircleObjects' shapes, emptied after each
     Parts<Rigidbody2D>& PartsOf(const Rigidbody2D&) { return bodies; }
     Parts<Collider2D>& PartsOf(const Collider2D&) { return colliders; }
     Parts<HingeJoint2D>& PartsOf(const HingeJoint2D&) { return joints; }

@@ -255,10 +255,16 @@ TEST_F(PhysicsTest, OverlapsAskedWithinADispatchAreThoseAskedAfterIt) {
 
     ASSERT_EQ(asker.answers.size(), asker.points.size()) << "the asker heard no contact";
     size_t found = 0;
+    std::vector<ObjRef> objects;  // one list for every point: each answer replaces the one before
     for (size_t i = 0; i < asker.points.size(); ++i) {
         const Vec2 p = asker.points[i];
         EXPECT_EQ(asker.answers[i], world.Physics().OverlapCircle(p, 0.4f)) << "at " << p.x << ", " << p.y;
         found += asker.answers[i].size();
+        world.Physics().OverlapCircleObjects(p, 0.4f, objects);
+        std::vector<SceneObject*> expected, got;
+        for (auto* c : asker.answers[i]) expected.push_back(&c->Object());
+        for (auto& o : objects) got.push_back(o.Get());
+        EXPECT_EQ(got, expected) << "objects at " << p.x << ", " << p.y;
     }
     EXPECT_GT(found, asker.points.size()) << "the points should meet shapes, several at a time";
     EXPECT_EQ(asker.answers.back().size(), 1u) << "the shape far off";
