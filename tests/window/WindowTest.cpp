@@ -5,6 +5,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include "window/GameProcess.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace windowtest;
 
 TEST(Window, ClickingAFreeScrewSendsItIntoItsBox) {
@@ -154,6 +156,17 @@ TEST(Window, FitsTheScreenAndLogsToTheDataFolder) {
     EXPECT_NE(stateLine, std::string::npos) << shown;
     EXPECT_EQ(shown.find("--state-file: ", stateLine + 1), std::string::npos) << "reported once only:\n" << shown;
     EXPECT_NE(shown.find("GetCurrTime: https://127.0.0.1:1/GetCurrTime: "), std::string::npos) << shown;
+    // The privacy terms name every file the game keeps in its data folder, all but
+    // its lock, which holds the running game's process number only.
+    std::ifstream stringsIn(std::string(SCREW_TEST_DIR) + "/../data/strings/UILocalization.json");
+    const auto terms = nlohmann::json::parse(stringsIn)["entries"]["Privacy_Terms"];
+    for (const auto& entry : fs::directory_iterator(folder / "data")) {
+        std::string name = entry.path().filename().string();
+        if (name == "screwpuzzle.lock") continue;
+        if (name.ends_with(".1")) name.resize(name.size() - 2);  // the run before's log
+        for (const auto& [locale, text] : terms.items())
+            EXPECT_NE(text.get<std::string>().find(name), std::string::npos) << locale << ": " << name;
+    }
     fs::remove_all(folder);
 }
 
