@@ -219,9 +219,9 @@ TEST_F(MenuPictures, AWindowComposedAheadShowsWhatChangedBeforeItOpened) {
 // The windows whose content is set as they are built (the skins' previews, the day
 // cards) or filled while the menu waits (the album) are composed ahead too; what
 // the record says as they open (here changed after they were composed) shows as a
-// renderer shows it that composes them only then. That renderer's first frames are
-// left out: it still stretches pictures the other has at their size already, a
-// frame's share at a time (the skins' 36 previews and 18 badges take it three).
+// renderer shows it that composes them only then. That renderer's first four frames
+// are left out: it still stretches pictures the other has at their size already, a
+// frame's share at a time (the skins' 36 previews and 18 badges take it that long).
 TEST_F(MenuPictures, WindowsWithContentOfTheirOwnOpenAsComposedAtOpening) {
     struct Case {
         const char* window;
