@@ -63,9 +63,13 @@ void RegisterInterfaceTemplates(World& world) {
         menuui::TitleRibbon(w, panel, size, L("End_Title"));
         ui::Text(w, &panel, "Text", {.position = {0, 40}, .size = {760, 220}}, L("End_Text"), 52,
                  {0.25f, 0.2f, 0.3f, 1});
-        // Fireworks over the title, a burst now and then for as long as the screen shows.
+        // Fireworks above the title, a burst now and then for as long as the screen shows.
+        // They go off from the panel's first child, so that the title and the text draw
+        // over their sparks and stay readable.
+        SceneObject& sky = ui::Node(w, &panel, "FireWorkPos", {.position = {0, size.y / 2 + 240}, .size = {10, 10}});
+        sky.SetSiblingIndex(0);
         auto& fireworks = panel.AddComponent<effects::FireWorkTrigger>();
-        fireworks.fireWorkPos = panel.Require("Title").Ref();
+        fireworks.fireWorkPos = sky.Ref();
         auto& celebration = panel.AddComponent<engine::Animator>();
         celebration.AddState({.name = "Celebrate", .length = 2.4f, .events = {{0.4f, "CreateFireWork"}, {1.5f, "CreateFireWork"}}, .loop = true});
         celebration.playOnStart = true;

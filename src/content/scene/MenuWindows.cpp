@@ -215,11 +215,13 @@ void BuildTurntableWindow(World& w, SceneObject& root) {
     menu::MainUI& m = MainUIOf(root);
     SceneObject& win = TitledWindow(w, &root, "Win_Turntable", {960, 1480}, L("Turntable_Title"), [&m] { m.CloseTurntableWin(); });
     SceneObject& panel = win.Require("Window");
-    // The wheel stands on the dimmed screen; its glow goes behind it.
+    // The wheel has no panel: it stands on a night screen of its own, with its glow
+    // behind it. The screen is opaque, as nothing of the menu under it (the start
+    // button just over the spin button) may read as part of the wheel.
     auto& look = *panel.GetComponent<engine::UIImage>();
     look.sprite = "";
     look.color = {0, 0, 0, 0};
-    win.GetComponent<engine::UIImage>()->color = {0.05f, 0.03f, 0.12f, 0.82f};
+    win.GetComponent<engine::UIImage>()->color = {0.05f, 0.03f, 0.12f, 1};
     SceneObject& light = Marker(w, &win, "LightBackFX", {.position = {0, 80}, .size = {1080, 1080}}, "Texture/UI/Turntable/Light");
     light.SetSiblingIndex(0);
 

@@ -31,3 +31,15 @@ TEST(MenuLook, ALockedSkinCardShowsNothingOfItsUseText) {
     for (int skin = 1; skin <= 5; ++skin) run.Part(kCards + "Skin-" + std::to_string(skin) + "/NoGet").SetActive(false);
     EXPECT_TRUE(shown.rgba == Picture(run).rgba) << "the use text shows through a lock";
 }
+
+// The wheel has no panel of its own: the screen it stands on must hide the menu, or
+// the start button reads as a second button between the spin counter and the spin button.
+TEST(MenuLook, NothingOfTheMenuShowsThroughTheWheelWindow) {
+    menutest::MenuRun run;
+    run.Press("Top_ButtonGroup/Button_TurnTable");
+    run.Do("wait 1");
+    CloseWarnings(run);
+    const engine::Image shown = Picture(run);
+    run.Part("Button_Start").SetActive(false);
+    EXPECT_TRUE(shown.rgba == Picture(run).rgba) << "the start button shows through the wheel window";
+}
