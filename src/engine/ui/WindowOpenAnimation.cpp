@@ -34,6 +34,12 @@ void WindowOpenAnimation::BeforeDraw() {
     if (Enabled() && lastUpdateFrame < GetWorld().GetTime().frameCount) Restart();
 }
 
+void WindowOpenAnimation::OnStart() {
+    // A window first opened after the frame's steps began its opening when it was drawn;
+    // starting it over would hold it unseen for one more frame under its shade.
+    if (!IsPlaying()) Restart();
+}
+
 void WindowOpenAnimation::OnCreate() {
     if (!Object().GetComponent<CanvasGroup>()) Object().AddComponent<CanvasGroup>();
 }

@@ -23,7 +23,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnStart() override { Restart(); }
+    void OnStart() override;
     void OnUpdate() override;
 
 private:

@@ -175,6 +175,20 @@ TEST(InterfaceRender, WindowOpenedAfterTheFrameStepsIsNotShownFullFirst) {
     EXPECT_TRUE(IsRed(f.renderer->Capture().Pixel(135, 240)));
 }
 
+TEST(InterfaceRender, WindowFirstOpenedAfterTheFrameStepsFadesInFromTheNextFrame) {
+    InterfaceFixture f;
+    auto& win = f.world.CreateObject("Win_Success", &f.canvas);
+    win.SetActive(false);
+    auto& window = f.Plain({1, 0, 0, 1}, {0, 0}, {400, 400}, &win);
+    window.Object().AddComponent<WindowOpenAnimation>();
+    f.world.RunFrames(3);
+    win.SetActive(true);
+    f.renderer->Render(f.world);
+    EXPECT_FLOAT_EQ(ui::GroupAlpha(window.Object()), 0) << "drawn as it opens";
+    f.world.Step();
+    EXPECT_GT(ui::GroupAlpha(window.Object()), 0) << "the next frame shows it fading in";
+}
+
 TEST(InterfaceRender, AWholeScreenShadeDimsEveryPixelAndFollowsItsColour) {
     InterfaceFixture f;
     f.Plain({1, 1, 1, 1}, {0, 0}, {400, 400});
