@@ -2,21 +2,10 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// A freed block stays poisoned until it is handed out again, so the sanitizer still
-// sees a use after free of a pooled object.
-#define SCENE_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define SCENE_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define SCENE_POOL_POISON(p, n) ((void)(p), (void)(n))
-#define SCENE_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
-
 namespace engine {
 
 ScenePool::~ScenePool() {
-    for (auto& slab : slabs) SCENE_POOL_UNPOISON(slab.get(), kSlabBytes);
+    for (auto& slab : slabs) Unpoison(slab.get(), kSlabBytes);
 }
 
 void ScenePool::LetGo() {
@@ -27,15 +16,7 @@ void ScenePool::LetGo() {
 void* ScenePool::AllocateSlowly(std::size_t bytes) {
     ++outstanding;
     if (bytes == 0 || bytes > kLargest) return ::operator new(bytes);
-    const std::size_t c = ClassOf(bytes);
-    const std::size_t blockBytes = (c + 1) * kGrain;
-    if (FreeBlock* block = freeLists[c]) {
-        SCENE_POOL_UNPOISON(block, blockBytes);
-        freeLists[c] = block->next;
-        if (block->next) __builtin_prefetch(block->next, 1);
-        return block;
-    }
-    return Carve(blockBytes);
+    return Carve(BlockBytes(ClassOf(bytes)));
 }
 
 void ScenePool::Deallocate(void* block, std::size_t bytes) {
@@ -46,7 +27,7 @@ void ScenePool::Deallocate(void* block, std::size_t bytes) {
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = freeLists[c];
         freeLists[c] = freed;
-        SCENE_POOL_POISON(block, (c + 1) * kGrain);
+        Poison(block, BlockBytes(c));
     }
     if (--outstanding == 0 && ownerGone) delete this;
 }

@@ -4,6 +4,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine {
 
 // Memory for a scene's objects, components and their lists. A level build makes
@@ -28,11 +32,11 @@ public:
     // In the header: a build asks thousands of times for blocks of a few sizes known
     // where it asks, and the free list's pop is a few instructions beside the call.
     void* Allocate(std::size_t bytes) {
-#if !defined(__SANITIZE_ADDRESS__)
         if (bytes != 0 && bytes <= kLargest) {
             const std::size_t c = ClassOf(bytes);
             if (FreeBlock* block = freeLists[c]) {
                 ++outstanding;
+                Unpoison(block, BlockBytes(c));
                 freeLists[c] = block->next;
                 // A level build takes many blocks of a class in a row, and the list runs
                 // through memory freed in another order: fetch the next one meanwhile.
@@ -40,7 +44,6 @@ public:
                 return block;
             }
         }
-#endif
         return AllocateSlowly(bytes);
     }
     void Deallocate(void* block, std::size_t bytes);
@@ -52,13 +55,23 @@ private:
     ScenePool() = default;
     ~ScenePool();
     void LetGo();
-    // Allocate's rest: large blocks, an empty free list, and the sanitizer's checks.
+    // Allocate's rest: large blocks and classes whose free list is empty.
     void* AllocateSlowly(std::size_t bytes);
+    // A freed block stays poisoned until it is handed out again, so the sanitizer still
+    // sees a use after free of a pooled object.
+#if defined(__SANITIZE_ADDRESS__)
+    static void Poison(void* block, std::size_t bytes) { ASAN_POISON_MEMORY_REGION(block, bytes); }
+    static void Unpoison(void* block, std::size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(block, bytes); }
+#else
+    static void Poison(void*, std::size_t) {}
+    static void Unpoison(void*, std::size_t) {}
+#endif
     struct FreeBlock {
         FreeBlock* next;
     };
     static constexpr std::size_t kSlabBytes = 64 * 1024;
     static std::size_t ClassOf(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain - 1; }
+    static std::size_t BlockBytes(std::size_t sizeClass) { return (sizeClass + 1) * kGrain; }
     void* Carve(std::size_t blockBytes);
 
     std::array<FreeBlock*, kLargest / kGrain> freeLists{};
